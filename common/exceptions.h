@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <exception>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "common/object.h"
+
+// Root of all errors. Every error carries a message and remembers where it was
+// raised: the code address of the raising operation and the callers above it,
+// so that the program's outermost handler can report them.
+class Exception : public TObject, public std::exception {
+ public:
+  // The raising operation and at most this many callers are remembered.
+  static constexpr std::size_t kMaxCallerFrames = 16;
+
+  explicit Exception(std::string message);
+
+  std::string_view ClassName() const override { return "Exception"; }
+  const char* what() const noexcept override { return message_.c_str(); }
+  const std::string& Message() const { return message_; }
+
+  // The raising operation first, then its callers, innermost first.
+  std::span<void* const> Frames() const { return {frames_.data(), frameCount_}; }
+
+ private:
+  std::string message_;
+  std::array<void*, kMaxCallerFrames + 1> frames_{};
+  std::size_t frameCount_ = 0;
+};
+
+// Declares an error class that adds nothing to its base but its own name.
+#define QUORVEL_DECLARE_ERROR(Name, Base)                         \
+  class Name : public Base {                                      \
+   public:                                                        \
+    using Base::Base;                                             \
+    std::string_view ClassName() const override { return #Name; } \
+  }
+
+QUORVEL_DECLARE_ERROR(EAssertionFailed, Exception);
+QUORVEL_DECLARE_ERROR(EStringListError, Exception);
+QUORVEL_DECLARE_ERROR(EListError, Exception);
+QUORVEL_DECLARE_ERROR(EHeapMemoryError, Exception);
+QUORVEL_DECLARE_ERROR(EOutOfMemory, EHeapMemoryError);
+QUORVEL_DECLARE_ERROR(EStreamError, Exception);
+QUORVEL_DECLARE_ERROR(EFOpenError, EStreamError);
+QUORVEL_DECLARE_ERROR(EFCreateError, EStreamError);
+QUORVEL_DECLARE_ERROR(EFilerError, EStreamError);
+QUORVEL_DECLARE_ERROR(EReadError, EFilerError);
+QUORVEL_DECLARE_ERROR(EWriteError, EFilerError);
+// Raised by the regular-expression matchers, for example on an empty subject.
+QUORVEL_DECLARE_ERROR(ERegexError, Exception);
+
+#undef QUORVEL_DECLARE_ERROR
+
+// An input or output operation failed; carries the I/O error code.
+class EInOutError : public Exception {
+ public:
+  EInOutError(std::string message, int errorCode)
+      : Exception(std::move(message)), errorCode_(errorCode) {}
+
+  std::string_view ClassName() const override { return "EInOutError"; }
+  int ErrorCode() const { return errorCode_; }
+
+ private:
+  int errorCode_;
+};
+
+// The message of a list position outside 0 to count-1.
+std::string ListIndexMessage(std::size_t index);

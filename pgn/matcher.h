@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// A compiled pattern together with the state of its last search.
+//
+// Matching is case-sensitive, leftmost and, at a given start, takes the first
+// path of a backtracking engine: alternatives left to right, greedy
+// repetitions. \s stands for the bytes 9, 10, 12, 13 and 32 (not vertical
+// tab), \w for 0-9, a-z, A-Z and "_", \d for 0-9, whatever the engine would
+// make of them; bytes above 127 are never letters or space.
+//
+// The subject is not copied: it must stay alive and unchanged while the
+// matcher searches it and while match texts are read.
+class TMatcher {
+ public:
+  virtual ~TMatcher() = default;
+  TMatcher(const TMatcher&) = delete;
+  TMatcher& operator=(const TMatcher&) = delete;
+
+  // Searches `subject` from its beginning. An empty subject raises
+  // ERegexError ("Input string is empty").
+  bool Search(std::string_view subject);
+
+  // Searches on in the last subject from the end of the last match. Reports
+  // no match at the end of the subject; after a failed search it raises
+  // ERegexError.
+  bool SearchAgain();
+
+  // Group 0 is the whole last match, group i the text that capture group i
+  // took on the successful path, empty when it took no part. A group outside
+  // 0 to GroupCount() raises EListError.
+  std::string_view MatchText(int group) const;
+
+  // The number of capture groups of the pattern after a successful search;
+  // -1 after a failed one.
+  int GroupCount() const { return matched_ ? CaptureCount() : -1; }
+
+ protected:
+  TMatcher() = default;
+
+  // Finds the leftmost match in `subject` at or after `start`, and returns
+  // its bounds through `matchStart` and `matchEnd`.
+  virtual bool Find(std::string_view subject, std::size_t start, std::size_t& matchStart,
+                    std::size_t& matchEnd) = 0;
+  // Capture group `group` (1 to CaptureCount()) of the match just found.
+  virtual std::string_view Capture(int group) const = 0;
+  virtual int CaptureCount() const = 0;
+
+ private:
+  bool FindFrom(std::size_t start);
+
+  std::string_view subject_;
+  std::size_t matchStart_ = 0;
+  std::size_t matchEnd_ = 0;
+  bool matched_ = false;
+};
+
+// The two engines behind a matcher.
+enum class TMatchEngine : std::uint8_t {
+  // Linear in the subject's length whatever the pattern; finding group 0 is
+  // fastest, other groups are worked out when first asked for.
+  linear,
+  // Backtracking, compiled to machine code; fast on short matches and
+  // quick to hand out every group, but a pattern with unbounded repetitions
+  // can cost time quadratic in the subject.
+  backtracking,
+};
+
+std::unique_ptr<TMatcher> CreateMatcher(std::string_view pattern, TMatchEngine engine);
+
+// `pattern` with \s, \w and \d (and \S, \W, \D outside brackets) written out
+// as the exact byte sets, so that no engine's own definition applies.
+std::string WithExplicitClasses(std::string_view pattern);

@@ -1,0 +1,145 @@
+#include "pgn/move_groups.h"
+
+#include <optional>
+#include <string>
+
+#include "common/exceptions.h"
+
+namespace {
+
+enum TComponent : TGroupIndex {
+  kPiece = 1,
+  kDisambiguation,
+  kCapture,
+  kSquare,
+  kPromotion,
+  kCheck,
+};
+
+// Where each component's code sits in the packed record: 3 bits for the
+// piece, 7 for the disambiguation (file, rank or one of 64 squares), 1 for the
+// capture, 7 for the destination (64 squares and two castlings), 3 for the
+// promotion and 2 for the check. Code 0 is the empty component.
+struct TField {
+  unsigned shift;
+  unsigned width;
+};
+constexpr std::array<TField, kGroupCount> kFields{{{0, 3}, {3, 7}, {10, 1}, {11, 7}, {18, 3}, {21, 2}}};
+
+constexpr std::string_view kPieces = "PNBRQK";
+constexpr std::string_view kFiles = "abcdefgh";
+constexpr std::string_view kRanks = "12345678";
+constexpr std::string_view kCaptureMark = "x";
+constexpr std::string_view kShortCastling = "O-O";
+constexpr std::string_view kLongCastling = "O-O-O";
+constexpr std::string_view kPromotions = "=N=B=R=Q";
+constexpr std::string_view kChecks = "+#";
+
+constexpr unsigned kSquareCount = 64;
+constexpr unsigned kShortCastlingCode = kSquareCount + 1;
+constexpr unsigned kLongCastlingCode = kSquareCount + 2;
+
+// The names of the 64 squares one after another, "a1a2...h8": square s is
+// the two bytes at 2 * s.
+constexpr auto kSquareNames = [] {
+  std::array<char, 2 * kSquareCount> names{};
+  for (unsigned square = 0; square < kSquareCount; ++square) {
+    names[2 * square] = kFiles[square / 8];
+    names[2 * square + 1] = kRanks[square % 8];
+  }
+  return names;
+}();
+
+std::string_view SquareName(unsigned square) { return {kSquareNames.data() + 2 * square, 2}; }
+
+std::optional<unsigned> ParseSquare(std::string_view text) {
+  if (text.size() != 2) return std::nullopt;
+  const auto file = kFiles.find(text[0]);
+  const auto rank = kRanks.find(text[1]);
+  if (file == std::string_view::npos || rank == std::string_view::npos) return std::nullopt;
+  return static_cast<unsigned>(file * 8 + rank);
+}
+
+// The code of a one-byte text that is one of `letters`: 1 for the first.
+std::optional<unsigned> ParseLetter(std::string_view text, std::string_view letters) {
+  if (text.size() != 1) return std::nullopt;
+  const auto position = letters.find(text[0]);
+  if (position == std::string_view::npos) return std::nullopt;
+  return static_cast<unsigned>(position + 1);
+}
+
+std::optional<unsigned> Encode(TGroupIndex index, std::string_view text) {
+  if (text.empty()) return 0;
+  switch (index) {
+    case kPiece:
+      return ParseLetter(text, kPieces);
+    case kDisambiguation:
+      if (auto file = ParseLetter(text, kFiles)) return *file;
+      if (auto rank = ParseLetter(text, kRanks)) return 8 + *rank;
+      if (auto square = ParseSquare(text)) return 17 + *square;
+      return std::nullopt;
+    case kCapture:
+      if (text == kCaptureMark) return 1;
+      return std::nullopt;
+    case kSquare:
+      if (text == kShortCastling) return kShortCastlingCode;
+      if (text == kLongCastling) return kLongCastlingCode;
+      if (auto square = ParseSquare(text)) return 1 + *square;
+      return std::nullopt;
+    case kPromotion:
+      if (text.size() == 2 && text[0] == '=') return ParseLetter(text.substr(1), "NBRQ");
+      return std::nullopt;
+    case kCheck:
+      return ParseLetter(text, kChecks);
+  }
+  return std::nullopt;
+}
+
+std::string_view Decode(TGroupIndex index, unsigned code) {
+  if (code == 0) return {};
+  switch (index) {
+    case kPiece:
+      return kPieces.substr(code - 1, 1);
+    case kDisambiguation:
+      if (code <= 8) return kFiles.substr(code - 1, 1);
+      if (code <= 16) return kRanks.substr(code - 9, 1);
+      return SquareName(code - 17);
+    case kCapture:
+      return kCaptureMark;
+    case kSquare:
+      if (code == kShortCastlingCode) return kShortCastling;
+      if (code == kLongCastlingCode) return kLongCastling;
+      return SquareName(code - 1);
+    case kPromotion:
+      return kPromotions.substr(2 * (code - 1), 2);
+    case kCheck:
+      return kChecks.substr(code - 1, 1);
+  }
+  return {};
+}
+
+void CheckIndex(TGroupIndex index) {
+  if (index < kFirstGroup || index > kLastGroup) {
+    throw EListError(ListIndexMessage(index));
+  }
+}
+
+}  // namespace
+
+std::string_view TGroups::operator[](TGroupIndex index) const {
+  CheckIndex(index);
+  const TField field = kFields[index - kFirstGroup];
+  return Decode(index, (packed_ >> field.shift) & ((1u << field.width) - 1));
+}
+
+void TGroups::Set(TGroupIndex index, std::string_view text) {
+  CheckIndex(index);
+  const auto code = Encode(index, text);
+  if (!code) {
+    throw EAssertionFailed("Assertion failed: \"" + std::string(text) + "\" is not a " +
+                           std::string(GroupNames[index]) + " component");
+  }
+  const TField field = kFields[index - kFirstGroup];
+  const std::uint32_t mask = ((1u << field.width) - 1) << field.shift;
+  packed_ = (packed_ & ~mask) | (*code << field.shift);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// Index of a move component: the capture group of the move pattern that
+// holds it, 1 to 6.
+using TGroupIndex = std::uint8_t;
+
+inline constexpr TGroupIndex kFirstGroup = 1;
+inline constexpr TGroupIndex kLastGroup = 6;
+inline constexpr std::size_t kGroupCount = kLastGroup - kFirstGroup + 1;
+
+// The component names used as labels in the report, indexed by TGroupIndex.
+struct TGroupNames {
+  std::array<std::string_view, kGroupCount> names;
+
+  constexpr std::string_view operator[](TGroupIndex index) const {
+    return names[index - kFirstGroup];
+  }
+};
+
+inline constexpr TGroupNames GroupNames{
+    {"PIECE", "DISAMBIGUATION", "CAPTURE", "SQUARE", "PROMOTION", "CHECK"}};
+
+// The six components of one move, each a byte string, empty when the move
+// lacks it. A component can only hold what the move pattern captures for it
+// (PIECE one of P N B R Q K, SQUARE a square, "O-O" or "O-O-O", and so on),
+// so the record packs them into four bytes instead of six strings.
+class TGroups {
+ public:
+  // Component `index`; the view stays valid for the life of the program.
+  std::string_view operator[](TGroupIndex index) const;
+
+  // Sets component `index`. Raises EAssertionFailed when `text` is not a
+  // value the move pattern can capture for that component.
+  void Set(TGroupIndex index, std::string_view text);
+
+  friend bool operator==(const TGroups&, const TGroups&) = default;
+
+ private:
+  std::uint32_t packed_ = 0;  // every component empty
+};
+
+// A move record, as handed out by the move list.
+using PGroups = TGroups*;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "pgn/move_groups.h"
+
+// The move records of one game, one per half-move, in the order of the text.
+class TMoveList {
+ public:
+  // Appends a record with every component empty and returns it for filling;
+  // the pointer stays valid until the next Add.
+  PGroups Add() { return &records_.emplace_back(); }
+
+  std::size_t Count() const { return records_.size(); }
+
+  // The record at `position`; a position outside 0 to Count()-1 raises
+  // EListError.
+  const TGroups& operator[](std::size_t position) const;
+
+  // Releases spare capacity once the list is complete.
+  void ShrinkToFit() { records_.shrink_to_fit(); }
+
+ private:
+  std::vector<TGroups> records_;
+};

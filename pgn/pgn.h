@@ -1,0 +1,16 @@
+#pragma once
+
+// Module PGN: reads the games of a PGN text.
+//
+//   TGameList games = ParseGames(text);
+//   for (const TChessGame& game : games) {
+//     game.TagPairs.Find("White");  // a tag value
+//     game.Moves[0][4];             // the SQUARE of the first move
+//     game.Termination;             // "1-0", "0-1", "1/2-1/2" or "*"
+//   }
+
+#include "common/exceptions.h"
+#include "pgn/chess_game.h"
+#include "pgn/game_reader.h"
+#include "pgn/move_groups.h"
+#include "pgn/search_patterns.h"
