@@ -5,8 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 // Expects `action` to raise exactly the error class `Error` (not a class
 // derived from it) with `message`.
