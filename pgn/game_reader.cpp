@@ -17,7 +17,7 @@ namespace {
 constexpr std::array<TMatchEngine, kSearchCount> kEngines{
     TMatchEngine::linear,        // searchGame
     TMatchEngine::backtracking,  // searchTagPair
-    TMatchEngine::linear,        // searchFullMove
+    TMatchEngine::backtracking,  // searchFullMove
     TMatchEngine::backtracking,  // searchTermination
     TMatchEngine::backtracking,  // searchMove
 };

@@ -22,7 +22,11 @@ class TLinearMatcher final : public TMatcher {
     captures_.clear();
     subject_ = subject;
     re2::StringPiece match;
-    if (!regex_.Match(ToPiece(subject), start, subject.size(), RE2::UNANCHORED, &match, 1)) {
+    // A match that begins right at `start`, as the next one often does, is
+    // the leftmost one; finding it anchored spares the backward scan with
+    // which an unanchored search locates where its match begins.
+    if (!regex_.Match(ToPiece(subject), start, subject.size(), RE2::ANCHOR_START, &match, 1) &&
+        !regex_.Match(ToPiece(subject), start, subject.size(), RE2::UNANCHORED, &match, 1)) {
       return false;
     }
     matchStart = static_cast<std::size_t>(match.data() - subject.data());

@@ -24,7 +24,8 @@ struct TField {
   unsigned shift;
   unsigned width;
 };
-constexpr std::array<TField, kGroupCount> kFields{{{0, 3}, {3, 7}, {10, 1}, {11, 7}, {18, 3}, {21, 2}}};
+constexpr std::array<TField, kGroupCount> kFields{
+    {{0, 3}, {3, 7}, {10, 1}, {11, 7}, {18, 3}, {21, 2}}};
 
 constexpr std::string_view kPieces = "PNBRQK";
 constexpr std::string_view kFiles = "abcdefgh";

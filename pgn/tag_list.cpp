@@ -12,7 +12,8 @@ namespace {
 constexpr auto kFoldTable = [] {
   std::array<unsigned char, 256> table{};
   for (unsigned byte = 0; byte < table.size(); ++byte) {
-    const bool capital = (byte >= 'A' && byte <= 'Z') || (byte >= 192 && byte <= 222 && byte != 215);
+    const bool capital =
+        (byte >= 'A' && byte <= 'Z') || (byte >= 192 && byte <= 222 && byte != 215);
     table[byte] = static_cast<unsigned char>(capital ? byte + 32 : byte);
   }
   return table;

@@ -49,7 +49,7 @@ class TTagList {
   // Places the line that ends text_ and starts at `offset` into the order.
   std::size_t InsertTail(std::size_t offset);
 
-  std::string text_;            // the bytes of all lines, in the order they were added
+  std::string text_;          // the bytes of all lines, in the order they were added
   std::vector<TSpan> lines_;  // the lines in sorted order
 };
 
