@@ -1,0 +1,21 @@
+#include "driver/assertion.h"
+
+#include <string>
+#include <string_view>
+
+#include "common/exceptions.h"
+
+namespace {
+
+std::string_view BaseName(std::string_view path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+void Assert(bool condition, std::source_location where) {
+  if (condition) return;
+  throw EAssertionFailed("Assertion failed (" + std::string(BaseName(where.file_name())) +
+                         ", line " + std::to_string(where.line()) + ")");
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+// Standard output as the report sees it: pieces are collected in a buffer of
+// kCapacity bytes and handed to the system one full buffer at a time, each in
+// one write call. A buffer that a piece fills exactly is handed over only when
+// the next byte needs room. When the descriptor is a terminal, the buffer is
+// also handed over at the end of every write statement.
+//
+// A hand-over that the system does not take whole drops the buffered bytes;
+// the piece that caused it is still copied to its end, and then
+// EInOutError("Disk Full", 101) is raised.
+class TOutputBuffer {
+ public:
+  static constexpr std::size_t kCapacity = 256;
+
+  explicit TOutputBuffer(int descriptor);
+  TOutputBuffer(const TOutputBuffer&) = delete;
+  TOutputBuffer& operator=(const TOutputBuffer&) = delete;
+
+  // One piece: a text, a character, or a number in decimal.
+  void Write(std::string_view piece) {
+    if (piece.size() <= kCapacity - used_) {
+      std::memcpy(bytes_.data() + used_, piece.data(), piece.size());
+      used_ += piece.size();
+    } else {
+      WriteOverflowing(piece);
+    }
+  }
+  void Write(char piece) { Write(std::string_view(&piece, 1)); }
+  void Write(std::size_t number);
+
+  // A write statement: its pieces in turn, then its end.
+  template <typename... Pieces>
+  void Statement(const Pieces&... pieces) {
+    (Write(pieces), ...);
+    if (terminal_) HandOverAtStatementEnd();
+  }
+
+  // Hands over what is buffered; raises EInOutError when that fails.
+  void Flush();
+  // Hands over what is buffered and ignores a failure: the last word of a
+  // run that already ends in an error.
+  void FlushQuietly() noexcept;
+
+ private:
+  void WriteOverflowing(std::string_view piece);
+  void HandOverAtStatementEnd();
+  // One write call of the buffered bytes, which are gone afterwards; false
+  // when the system did not take them all.
+  bool HandOver() noexcept;
+
+  int descriptor_;
+  bool terminal_;
+  std::size_t used_ = 0;
+  std::array<char, kCapacity> bytes_;
+};

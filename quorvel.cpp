@@ -1,0 +1,44 @@
+// quorvel: prints a report of the chess games in a PGN file.
+
+#include <unistd.h>
+
+#include <exception>
+#include <new>
+#include <string_view>
+
+#include "common/exceptions.h"
+#include "driver/assertion.h"
+#include "driver/error_report.h"
+#include "driver/file_check.h"
+#include "driver/output_buffer.h"
+#include "driver/report.h"
+#include "fileio/file.h"
+#include "pgn/pgn.h"
+
+namespace {
+
+constexpr int kErrorStatus = 217;
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  TOutputBuffer output(STDOUT_FILENO);
+  try {
+    const std::string_view path = argc > 1 && argv[1][0] != '\0' ? argv[1] : "sample.pgn";
+    Assert(IsExistingFile(path));
+    {
+      const TGameList games = ParseGames(TFile::ReadText(path));
+      WriteReport(games, output);
+    }
+    output.Flush();
+    return 0;
+  } catch (const Exception& error) {
+    WriteErrorReport(error);
+  } catch (const std::bad_alloc&) {
+    WriteErrorReport(EOutOfMemory("Out of memory"));
+  } catch (const std::exception& error) {
+    WriteErrorReport(Exception(error.what()));
+  }
+  output.FlushQuietly();
+  return kErrorStatus;
+}

@@ -1,0 +1,129 @@
+// Observes with strace how the program hands its report to the system: one
+// write call per full buffer, and on a terminal one per write statement.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <numeric>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "program_fixtures.h"
+#include "run_program.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr std::size_t kBufferSize = 256;
+
+// strace from the search path, when it is installed and may trace here.
+std::string Strace() {
+  const char* const searchPath = std::getenv("PATH");
+  std::istringstream folders(searchPath == nullptr ? "/usr/bin:/bin" : searchPath);
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    const std::string candidate = folder + "/strace";
+    if (access(candidate.c_str(), X_OK) != 0) continue;
+    const TRunResult probe =
+        RunProgram(candidate, {.arguments = {"-qq", "-o", "/dev/null", "true"}});
+    return probe.exitStatus == 0 ? candidate : "";
+  }
+  return "";
+}
+
+struct TTracedRun {
+  TRunResult result;
+  std::vector<std::size_t> writes;  // the byte counts of the write calls on standard output
+};
+
+TTracedRun RunTraced(const std::string& strace, TRun run) {
+  TTempDir folder;
+  const std::string trace = folder.Path("trace");
+  run.wrapper = {strace, "-qq", "-e", "trace=write", "-o", trace};
+  TTracedRun traced{RunProgram(QUORVEL_PROGRAM, run), {}};
+  std::istringstream lines(ReadFile(trace));
+  // write(1, "White=Anna\n"..., 256) = 256
+  const std::regex writeCall(R"(write\(1, .*, (\d+)\) += (-?\d+))");
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch call;
+    if (!std::regex_match(line, call, writeCall)) continue;
+    EXPECT_EQ(call[1], call[2]) << line;
+    traced.writes.push_back(std::stoul(call[2]));
+  }
+  return traced;
+}
+
+class HandOver : public testing::Test {
+ protected:
+  void SetUp() override {
+    strace_ = Strace();
+    if (strace_.empty()) GTEST_SKIP() << "strace is not installed or cannot trace here";
+  }
+
+  std::string strace_;
+};
+
+std::string Repeated(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
+TEST_F(HandOver, WritesFullBuffersToAFileOrAPipe) {
+  TTempDir folder;
+  const std::string games = folder.Path("games.pgn");
+  WriteFile(games, Repeated(ReadFile(Fixture("program_example.pgn")) + "\n", 50));
+  for (const TOutput output : {TOutput::file, TOutput::pipe}) {
+    SCOPED_TRACE(output == TOutput::file ? "file" : "pipe");
+    const TTracedRun traced = RunTraced(strace_, {.arguments = {games}, .output = output});
+    EXPECT_EQ(traced.result.exitStatus, 0);
+    EXPECT_EQ(traced.result.standardOutput, Repeated(kExampleReport, 50));
+    ASSERT_FALSE(traced.writes.empty());
+    for (std::size_t call = 0; call + 1 < traced.writes.size(); ++call) {
+      EXPECT_EQ(traced.writes[call], kBufferSize) << "write call " << call;
+    }
+    EXPECT_GT(traced.writes.back(), 0u);
+    EXPECT_LE(traced.writes.back(), kBufferSize);
+    EXPECT_EQ(std::accumulate(traced.writes.begin(), traced.writes.end(), std::size_t{0}),
+              traced.result.standardOutput.size());
+  }
+}
+
+// The write statements of a report: a White or tag line, a move number with
+// ". ", one component with the space after it, the end of a move line, a
+// termination line.
+std::vector<std::size_t> StatementSizes(const std::string& report) {
+  std::vector<std::size_t> sizes;
+  std::istringstream lines(report);
+  const std::regex moveLine(R"((\d+\. )((?:[A-Z]+=\[[^\]]*\] ){6}))");
+  const std::regex component(R"([A-Z]+=\[[^\]]*\] )");
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch move;
+    if (!std::regex_match(line, move, moveLine)) {
+      sizes.push_back(line.size() + 1);
+      continue;
+    }
+    sizes.push_back(move.length(1));
+    const std::string components = move[2];
+    for (std::sregex_iterator it(components.begin(), components.end(), component), end; it != end;
+         ++it) {
+      sizes.push_back(it->length());
+    }
+    sizes.push_back(1);
+  }
+  return sizes;
+}
+
+TEST_F(HandOver, WritesEveryStatementToATerminal) {
+  const TTracedRun traced = RunTraced(
+      strace_, {.arguments = {Fixture("program_example.pgn")}, .output = TOutput::terminal});
+  EXPECT_EQ(traced.result.exitStatus, 0);
+  EXPECT_EQ(traced.result.standardOutput, kExampleReport);
+  EXPECT_EQ(traced.writes, StatementSizes(kExampleReport));
+  EXPECT_EQ(traced.writes.size(), 5 + 7 * 8 + 1u);
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// Runs the built program as a user would and checks its whole standard
+// output, standard error and exit status.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "program_fixtures.h"
+#include "run_program.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr int kErrorStatus = 217;
+
+TRunResult RunQuorvel(const TRun& run) { return RunProgram(QUORVEL_PROGRAM, run); }
+
+// A move line as the report prints it.
+std::string MoveLine(int k, std::string_view piece, std::string_view disambiguation,
+                     std::string_view capture, std::string_view square,
+                     std::string_view promotion = "", std::string_view check = "") {
+  std::ostringstream line;
+  line << k << ". PIECE=[" << piece << "] DISAMBIGUATION=[" << disambiguation << "] CAPTURE=["
+       << capture << "] SQUARE=[" << square << "] PROMOTION=[" << promotion << "] CHECK=[" << check
+       << "] \n";
+  return line.str();
+}
+
+std::string EscapeRegex(std::string_view text) {
+  static const std::string kSpecial = R"(\^$.|?*+()[]{})";
+  std::string escaped;
+  for (const char c : text) {
+    if (kSpecial.find(c) != std::string::npos) escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+// The error report's layout: the address, the error, the same address again
+// and at most 16 callers, an empty line.
+void ExpectErrorReport(const std::string& report, const std::string& errorPattern) {
+  static const std::string kAddress = "\\$[0-9A-F]{16}";
+  const std::regex layout("An unhandled exception occurred at (" + kAddress + "):\n" +
+                          errorPattern + "\n  \\1\n(  " + kAddress + "\n){0,16}\n");
+  EXPECT_TRUE(std::regex_match(report, layout)) << report;
+}
+
+void ExpectError(const TRunResult& result, const std::string& errorPattern) {
+  EXPECT_EQ(result.exitStatus, kErrorStatus);
+  EXPECT_EQ(result.standardOutput, "");
+  ExpectErrorReport(result.standardError, errorPattern);
+}
+
+void ExpectReport(const TRunResult& result, const std::string& report) {
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.standardError, "");
+  EXPECT_EQ(result.standardOutput, report);
+}
+
+// The line of the existence check in the program's source, which the
+// assertion's message names.
+int AssertionLine() {
+  std::ifstream source(QUORVEL_PROGRAM_SOURCE);
+  std::string line;
+  for (int number = 1; std::getline(source, line); ++number) {
+    if (line.find("Assert(") != std::string::npos) return number;
+  }
+  ADD_FAILURE() << "no assertion in " << QUORVEL_PROGRAM_SOURCE;
+  return 0;
+}
+
+std::string AssertionPattern() {
+  return EscapeRegex("EAssertionFailed: Assertion failed (quorvel.cpp, line " +
+                     std::to_string(AssertionLine()) + ")");
+}
+
+struct TReportCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string report;
+};
+
+TEST(Program, PrintsTheReportOfEveryGame) {
+  const TReportCase cases[] = {
+      {"example", {Fixture("program_example.pgn")}, kExampleReport},
+      {"extra arguments ignored",
+       {Fixture("program_example.pgn"), Fixture("program_missing.pgn"), "--help"},
+       kExampleReport},
+      {"file without games", {Fixture("program_no_games.pgn")}, ""},
+      {"game without a White tag",
+       {Fixture("program_no_white_tag.pgn")},
+       "White=\nBlack=Ben\nEvent=Blindfold\n" + MoveLine(0, "", "", "", "d4") +
+           MoveLine(1, "", "", "", "d5") + "1/2-1/2\n"},
+      {"White and white tags",
+       {Fixture("program_white_and_white.pgn")},
+       "White=Anna\nwhite=Anna\nWhite=Bob\n" + MoveLine(0, "", "", "", "e4") + "*\n"},
+      {"twelve half-moves",
+       {Fixture("program_twelve_half_moves.pgn")},
+       "White=\nEvent=Ruy Lopez\n" + MoveLine(0, "", "", "", "e4") + MoveLine(1, "", "", "", "e5") +
+           MoveLine(2, "N", "", "", "f3") + MoveLine(3, "N", "", "", "c6") +
+           MoveLine(4, "B", "", "", "b5") + MoveLine(5, "", "", "", "a6") +
+           MoveLine(6, "B", "", "", "a4") + MoveLine(7, "N", "", "", "f6") +
+           MoveLine(8, "", "", "", "O-O") + MoveLine(9, "B", "", "", "e7") +
+           MoveLine(10, "R", "", "", "e1") + MoveLine(11, "", "", "", "b5") + "*\n"},
+  };
+  for (const TReportCase& reportCase : cases) {
+    SCOPED_TRACE(reportCase.name);
+    ExpectReport(RunQuorvel({.arguments = reportCase.arguments}), reportCase.report);
+  }
+}
+
+TEST(Program, FollowsASymbolicLinkToTheFile) {
+  TTempDir folder;
+  std::filesystem::create_symlink(Fixture("program_example.pgn"), folder.Path("link.pgn"));
+  ExpectReport(RunQuorvel({.arguments = {folder.Path("link.pgn")}}), kExampleReport);
+}
+
+TEST(Program, ReadsSamplePgnWithoutAPath) {
+  TTempDir folder;
+  WriteFile(folder.Path("sample.pgn"), ReadFile(Fixture("program_example.pgn")));
+  const std::vector<std::string> argumentLists[] = {{}, {""}, {"", "other.pgn"}};
+  for (const std::vector<std::string>& arguments : argumentLists) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    ExpectReport(RunQuorvel({.arguments = arguments, .workingDirectory = folder.Path("")}),
+                 kExampleReport);
+  }
+}
+
+TEST(Program, AssertsThatThePathNamesAFile) {
+  TTempDir folder;
+  std::filesystem::create_directory(folder.Path("folder.pgn"));
+  std::filesystem::create_symlink(folder.Path("folder.pgn"), folder.Path("to-folder.pgn"));
+  std::filesystem::create_symlink(folder.Path("gone.pgn"), folder.Path("dangling.pgn"));
+  const struct {
+    const char* name;
+    TRun run;
+  } cases[] = {
+      {"directory", {.arguments = {folder.Path("folder.pgn")}}},
+      {"missing path", {.arguments = {folder.Path("gone.pgn")}}},
+      {"link to a directory", {.arguments = {folder.Path("to-folder.pgn")}}},
+      {"dangling link", {.arguments = {folder.Path("dangling.pgn")}}},
+      {"no sample.pgn in the working directory", {.workingDirectory = folder.Path("")}},
+  };
+  for (const auto& assertionCase : cases) {
+    SCOPED_TRACE(assertionCase.name);
+    ExpectError(RunQuorvel(assertionCase.run), AssertionPattern());
+  }
+}
+
+TEST(Program, ReportsAnEmptyFile) {
+  ExpectError(RunQuorvel({.arguments = {Fixture("program_empty.pgn")}}),
+              "ERegexError: Input string is empty");
+}
+
+TEST(Program, ReportsAFileLockedByAnotherProcess) {
+  TTempDir folder;
+  const std::string path = folder.Path("locked.pgn");
+  WriteFile(path, ReadFile(Fixture("program_example.pgn")));
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(descriptor, 0);
+  ASSERT_EQ(flock(descriptor, LOCK_EX | LOCK_NB), 0);
+  const TRunResult result = RunQuorvel({.arguments = {path}});
+  close(descriptor);
+  ExpectError(result, EscapeRegex("EFOpenError: Unable to open file \"" + path + "\": Try again"));
+}
+
+TEST(Program, ReportsRunningOutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+  TTempDir folder;
+  const std::string path = folder.Path("huge.pgn");
+  WriteFile(path, "");
+  std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
+  ExpectError(RunQuorvel({.arguments = {path}, .addressSpaceLimit = rlim_t{256} << 20}),
+              "EOutOfMemory: Out of memory");
+}
+
+TEST(Program, ReportsOutputThatTheSystemRefuses) {
+  const struct {
+    const char* name;
+    TRun run;
+  } cases[] = {
+      // The whole report fits the buffer: only the last hand-over fails.
+      {"small report to /dev/full",
+       {.arguments = {Fixture("program_small_report.pgn")}, .output = TOutput::deviceFull}},
+      {"large report to /dev/full",
+       {.arguments = {Fixture("program_example.pgn")}, .output = TOutput::deviceFull}},
+      {"small report to a closed pipe, broken-pipe signal ignored",
+       {.arguments = {Fixture("program_small_report.pgn")},
+        .output = TOutput::closedPipe,
+        .ignoreBrokenPipe = true}},
+      {"large report to a closed pipe, broken-pipe signal ignored",
+       {.arguments = {Fixture("program_example.pgn")},
+        .output = TOutput::closedPipe,
+        .ignoreBrokenPipe = true}},
+  };
+  for (const auto& refusedCase : cases) {
+    SCOPED_TRACE(refusedCase.name);
+    const TRunResult result = RunQuorvel(refusedCase.run);
+    EXPECT_EQ(result.exitStatus, kErrorStatus);
+    ExpectErrorReport(result.standardError, "EInOutError: Disk Full");
+  }
+}
+
+TEST(Program, EndsByTheBrokenPipeSignalWhenItsDispositionIsTheDefault) {
+  const TRunResult result =
+      RunQuorvel({.arguments = {Fixture("program_example.pgn")}, .output = TOutput::closedPipe});
+  EXPECT_EQ(result.signal, SIGPIPE);
+  EXPECT_EQ(result.standardError, "");
+}
+
+TEST(Program, ReportsTheSampleGames) {
+  const TRunResult result = RunQuorvel({.arguments = {QUORVEL_SAMPLE}});
+  ASSERT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.standardError, "");
+  std::istringstream report(result.standardOutput);
+  std::vector<std::string> whiteLines;
+  std::vector<std::string> terminations;
+  int moveLines = 0;
+  bool gameStarts = true;
+  for (std::string line; std::getline(report, line);) {
+    if (gameStarts) whiteLines.push_back(line);
+    gameStarts = line == "1-0" || line == "0-1" || line == "1/2-1/2" || line == "*";
+    if (gameStarts) terminations.push_back(line);
+    if (line.find(". PIECE=[") != std::string::npos) ++moveLines;
+  }
+  EXPECT_EQ(whiteLines, (std::vector<std::string>{"White=Anderssen, Adolf", "White=Morphy, Paul",
+                                                  "White=Lasker, Edward", "White=Spassky, Boris",
+                                                  "White=Larsen, Bent"}));
+  EXPECT_EQ(terminations, (std::vector<std::string>{"1-0", "1-0", "1-0", "1-0", "0-1"}));
+  EXPECT_EQ(moveLines, 45 + 33 + 35 + 45 + 34);
+  for (const char* feature :
+       {"SQUARE=[O-O]", "SQUARE=[O-O-O]", "PROMOTION=[=Q]", "DISAMBIGUATION=[d] CAPTURE=[x]",
+        "DISAMBIGUATION=[b]", "CHECK=[+]", "CHECK=[#]"}) {
+    EXPECT_NE(result.standardOutput.find(feature), std::string::npos) << feature;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <sys/resource.h>
+
+#include <string>
+#include <vector>
+
+// Where the program's standard output goes.
+enum class TOutput {
+  file,        // a regular file, read back when the program has ended
+  pipe,        // a pipe that the test reads to its end
+  closedPipe,  // a pipe whose reading end is closed before the program starts
+  deviceFull,  // /dev/full, which refuses every write
+  terminal,    // a pseudo-terminal in raw mode, read by the test
+};
+
+struct TRun {
+  std::vector<std::string> arguments{};  // after the program name
+  std::string workingDirectory{};        // empty: the test's own
+  TOutput output = TOutput::file;
+  bool ignoreBrokenPipe = false;
+  rlim_t addressSpaceLimit = RLIM_INFINITY;
+  // Put before the program on the command line, e.g. a tracer.
+  std::vector<std::string> wrapper{};
+};
+
+struct TRunResult {
+  std::string standardOutput;
+  std::string standardError;
+  int exitStatus = -1;  // -1 when a signal ended the program
+  int signal = 0;       // the signal that ended it, else 0
+};
+
+// Runs `program` as a user would and collects what it wrote and how it ended.
+TRunResult RunProgram(const std::string& program, const TRun& run);
+
+// The whole contents of a file.
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& contents);
