@@ -29,14 +29,12 @@ void TOutputBuffer::Write(std::size_t number) {
 void TOutputBuffer::WriteOverflowing(std::string_view piece) {
   bool failed = false;
   while (piece.size() > kCapacity - used_) {
-    const std::size_t head = kCapacity - used_;
-    std::memcpy(bytes_.data() + used_, piece.data(), head);
+    const std::size_t head = piece.copy(bytes_.data() + used_, kCapacity - used_);
     used_ = kCapacity;
     piece.remove_prefix(head);
     if (!HandOver()) failed = true;
   }
-  std::memcpy(bytes_.data() + used_, piece.data(), piece.size());
-  used_ += piece.size();
+  used_ += piece.copy(bytes_.data() + used_, piece.size());
   if (failed) RaiseDiskFull();
 }
 

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 // Standard output as the report sees it: pieces are collected in a buffer of
@@ -25,8 +24,7 @@ class TOutputBuffer {
   // One piece: a text, a character, or a number in decimal.
   void Write(std::string_view piece) {
     if (piece.size() <= kCapacity - used_) {
-      std::memcpy(bytes_.data() + used_, piece.data(), piece.size());
-      used_ += piece.size();
+      used_ += piece.copy(bytes_.data() + used_, piece.size());
     } else {
       WriteOverflowing(piece);
     }

@@ -1,12 +1,10 @@
 // Observes with strace how the program hands its report to the system: one
 // write call per full buffer, and on a terminal one per write statement.
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <numeric>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -42,16 +40,23 @@ struct TTracedRun {
 TTracedRun RunTraced(const std::string& strace, TRun run) {
   TTempDir folder;
   const std::string trace = folder.Path("trace");
-  run.wrapper = {strace, "-qq", "-e", "trace=write", "-o", trace};
+  // LeakSanitizer, where the program has it, refuses to run under a tracer.
+  run.wrapper = {strace, "-qq",         "-E", "ASAN_OPTIONS=detect_leaks=0",
+                 "-e",   "trace=write", "-o", trace};
   TTracedRun traced{RunProgram(QUORVEL_PROGRAM, run), {}};
   std::istringstream lines(ReadFile(trace));
-  // write(1, "White=Anna\n"..., 256) = 256
-  const std::regex writeCall(R"(write\(1, .*, (\d+)\) += (-?\d+))");
+  // write(1, "White=Anna\n", 11)            = 11
+  constexpr std::string_view kCall = "write(1, ";
   for (std::string line; std::getline(lines, line);) {
-    std::smatch call;
-    if (!std::regex_match(line, call, writeCall)) continue;
-    EXPECT_EQ(call[1], call[2]) << line;
-    traced.writes.push_back(std::stoul(call[2]));
+    const std::size_t result = line.rfind(" = ");
+    const std::size_t close = line.rfind(')', result);
+    if (!line.starts_with(kCall) || result == std::string::npos || close == std::string::npos) {
+      continue;
+    }
+    const std::size_t count = line.rfind(", ", close) + 2;
+    const std::string written = line.substr(result + 3);
+    EXPECT_EQ(line.substr(count, close - count), written) << line;
+    traced.writes.push_back(std::stoul(written));
   }
   return traced;
 }
@@ -63,7 +68,10 @@ class HandOver : public testing::Test {
     if (strace_.empty()) GTEST_SKIP() << "strace is not installed or cannot trace here";
   }
 
+  std::string Fixture(std::string_view name) const { return files_.Fixture(name); }
+
   std::string strace_;
+  TFixtureFiles files_;
 };
 
 std::string Repeated(const std::string& text, int times) {
@@ -98,19 +106,16 @@ TEST_F(HandOver, WritesFullBuffersToAFileOrAPipe) {
 std::vector<std::size_t> StatementSizes(const std::string& report) {
   std::vector<std::size_t> sizes;
   std::istringstream lines(report);
-  const std::regex moveLine(R"((\d+\. )((?:[A-Z]+=\[[^\]]*\] ){6}))");
-  const std::regex component(R"([A-Z]+=\[[^\]]*\] )");
   for (std::string line; std::getline(lines, line);) {
-    std::smatch move;
-    if (!std::regex_match(line, move, moveLine)) {
+    const std::size_t number = line.find(". PIECE=[");
+    if (number == std::string::npos) {
       sizes.push_back(line.size() + 1);
       continue;
     }
-    sizes.push_back(move.length(1));
-    const std::string components = move[2];
-    for (std::sregex_iterator it(components.begin(), components.end(), component), end; it != end;
-         ++it) {
-      sizes.push_back(it->length());
+    std::size_t start = number + 2;
+    sizes.push_back(start);
+    for (std::size_t end; (end = line.find("] ", start)) != std::string::npos; start = end + 2) {
+      sizes.push_back(end + 2 - start);
     }
     sizes.push_back(1);
   }

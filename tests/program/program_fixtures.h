@@ -1,12 +1,31 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
-// The path of a fixture file in tests/data.
-inline std::string Fixture(std::string_view name) {
-  return std::string(QUORVEL_TEST_DATA "/") += name;
-}
+#include "test_support.h"
+
+// Private copies of fixture files for one test. The program holds an
+// exclusive lock on the file it reads, so tests that run at the same time
+// must not read the same file.
+class TFixtureFiles {
+ public:
+  // A copy of `source`, made on first use.
+  std::string CopyOf(const std::filesystem::path& source) const {
+    const std::string copy = folder_.Path(source.filename().string());
+    if (!std::filesystem::exists(copy)) std::filesystem::copy_file(source, copy);
+    return copy;
+  }
+
+  // A copy of the fixture file `name` in tests/data.
+  std::string Fixture(std::string_view name) const {
+    return CopyOf(std::filesystem::path(QUORVEL_TEST_DATA) / name);
+  }
+
+ private:
+  TTempDir folder_;
+};
 
 // The report of program_example.pgn.
 inline const std::string kExampleReport =

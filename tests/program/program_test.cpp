@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -36,29 +35,38 @@ std::string MoveLine(int k, std::string_view piece, std::string_view disambiguat
   return line.str();
 }
 
-std::string EscapeRegex(std::string_view text) {
-  static const std::string kSpecial = R"(\^$.|?*+()[]{})";
-  std::string escaped;
-  for (const char c : text) {
-    if (kSpecial.find(c) != std::string::npos) escaped += '\\';
-    escaped += c;
-  }
-  return escaped;
+// "$" and 16 upper-case hexadecimal digits.
+bool IsAddress(std::string_view text) {
+  return text.size() == 17 && text[0] == '$' &&
+         text.find_first_not_of("0123456789ABCDEF", 1) == std::string_view::npos;
 }
 
 // The error report's layout: the address, the error, the same address again
 // and at most 16 callers, an empty line.
-void ExpectErrorReport(const std::string& report, const std::string& errorPattern) {
-  static const std::string kAddress = "\\$[0-9A-F]{16}";
-  const std::regex layout("An unhandled exception occurred at (" + kAddress + "):\n" +
-                          errorPattern + "\n  \\1\n(  " + kAddress + "\n){0,16}\n");
-  EXPECT_TRUE(std::regex_match(report, layout)) << report;
+void ExpectErrorReport(const std::string& report, std::string_view error) {
+  SCOPED_TRACE(report);
+  std::vector<std::string> lines;
+  std::istringstream stream(report);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  ASSERT_TRUE(report.ends_with("\n"));
+  ASSERT_GE(lines.size(), 4u);
+  ASSERT_LE(lines.size(), 2 + 1 + 16 + 1u);
+  constexpr std::string_view kFirst = "An unhandled exception occurred at ";
+  ASSERT_TRUE(lines[0].starts_with(kFirst) && lines[0].ends_with(":"));
+  const std::string address = lines[0].substr(kFirst.size(), lines[0].size() - kFirst.size() - 1);
+  EXPECT_TRUE(IsAddress(address));
+  EXPECT_EQ(lines[1], error);
+  EXPECT_EQ(lines[2], "  " + address);
+  for (std::size_t frame = 3; frame + 1 < lines.size(); ++frame) {
+    EXPECT_TRUE(lines[frame].starts_with("  ") && IsAddress(lines[frame].substr(2)));
+  }
+  EXPECT_EQ(lines.back(), "");
 }
 
-void ExpectError(const TRunResult& result, const std::string& errorPattern) {
+void ExpectError(const TRunResult& result, std::string_view error) {
   EXPECT_EQ(result.exitStatus, kErrorStatus);
   EXPECT_EQ(result.standardOutput, "");
-  ExpectErrorReport(result.standardError, errorPattern);
+  ExpectErrorReport(result.standardError, error);
 }
 
 void ExpectReport(const TRunResult& result, const std::string& report) {
@@ -79,10 +87,17 @@ int AssertionLine() {
   return 0;
 }
 
-std::string AssertionPattern() {
-  return EscapeRegex("EAssertionFailed: Assertion failed (quorvel.cpp, line " +
-                     std::to_string(AssertionLine()) + ")");
+std::string AssertionError() {
+  return "EAssertionFailed: Assertion failed (quorvel.cpp, line " +
+         std::to_string(AssertionLine()) + ")";
 }
+
+class Program : public testing::Test {
+ protected:
+  std::string Fixture(std::string_view name) const { return files_.Fixture(name); }
+
+  TFixtureFiles files_;
+};
 
 struct TReportCase {
   const char* name;
@@ -90,11 +105,11 @@ struct TReportCase {
   std::string report;
 };
 
-TEST(Program, PrintsTheReportOfEveryGame) {
+TEST_F(Program, PrintsTheReportOfEveryGame) {
   const TReportCase cases[] = {
       {"example", {Fixture("program_example.pgn")}, kExampleReport},
       {"extra arguments ignored",
-       {Fixture("program_example.pgn"), Fixture("program_missing.pgn"), "--help"},
+       {Fixture("program_example.pgn"), "missing.pgn", "--help"},
        kExampleReport},
       {"file without games", {Fixture("program_no_games.pgn")}, ""},
       {"game without a White tag",
@@ -119,13 +134,13 @@ TEST(Program, PrintsTheReportOfEveryGame) {
   }
 }
 
-TEST(Program, FollowsASymbolicLinkToTheFile) {
+TEST_F(Program, FollowsASymbolicLinkToTheFile) {
   TTempDir folder;
   std::filesystem::create_symlink(Fixture("program_example.pgn"), folder.Path("link.pgn"));
   ExpectReport(RunQuorvel({.arguments = {folder.Path("link.pgn")}}), kExampleReport);
 }
 
-TEST(Program, ReadsSamplePgnWithoutAPath) {
+TEST_F(Program, ReadsSamplePgnWithoutAPath) {
   TTempDir folder;
   WriteFile(folder.Path("sample.pgn"), ReadFile(Fixture("program_example.pgn")));
   const std::vector<std::string> argumentLists[] = {{}, {""}, {"", "other.pgn"}};
@@ -136,7 +151,7 @@ TEST(Program, ReadsSamplePgnWithoutAPath) {
   }
 }
 
-TEST(Program, AssertsThatThePathNamesAFile) {
+TEST_F(Program, AssertsThatThePathNamesAFile) {
   TTempDir folder;
   std::filesystem::create_directory(folder.Path("folder.pgn"));
   std::filesystem::create_symlink(folder.Path("folder.pgn"), folder.Path("to-folder.pgn"));
@@ -153,28 +168,26 @@ TEST(Program, AssertsThatThePathNamesAFile) {
   };
   for (const auto& assertionCase : cases) {
     SCOPED_TRACE(assertionCase.name);
-    ExpectError(RunQuorvel(assertionCase.run), AssertionPattern());
+    ExpectError(RunQuorvel(assertionCase.run), AssertionError());
   }
 }
 
-TEST(Program, ReportsAnEmptyFile) {
+TEST_F(Program, ReportsAnEmptyFile) {
   ExpectError(RunQuorvel({.arguments = {Fixture("program_empty.pgn")}}),
               "ERegexError: Input string is empty");
 }
 
-TEST(Program, ReportsAFileLockedByAnotherProcess) {
-  TTempDir folder;
-  const std::string path = folder.Path("locked.pgn");
-  WriteFile(path, ReadFile(Fixture("program_example.pgn")));
+TEST_F(Program, ReportsAFileLockedByAnotherProcess) {
+  const std::string path = Fixture("program_example.pgn");
   const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(descriptor, 0);
   ASSERT_EQ(flock(descriptor, LOCK_EX | LOCK_NB), 0);
   const TRunResult result = RunQuorvel({.arguments = {path}});
   close(descriptor);
-  ExpectError(result, EscapeRegex("EFOpenError: Unable to open file \"" + path + "\": Try again"));
+  ExpectError(result, "EFOpenError: Unable to open file \"" + path + "\": Try again");
 }
 
-TEST(Program, ReportsRunningOutOfMemory) {
+TEST_F(Program, ReportsRunningOutOfMemory) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #endif
@@ -186,7 +199,7 @@ TEST(Program, ReportsRunningOutOfMemory) {
               "EOutOfMemory: Out of memory");
 }
 
-TEST(Program, ReportsOutputThatTheSystemRefuses) {
+TEST_F(Program, ReportsOutputThatTheSystemRefuses) {
   const struct {
     const char* name;
     TRun run;
@@ -213,15 +226,15 @@ TEST(Program, ReportsOutputThatTheSystemRefuses) {
   }
 }
 
-TEST(Program, EndsByTheBrokenPipeSignalWhenItsDispositionIsTheDefault) {
+TEST_F(Program, EndsByTheBrokenPipeSignalWhenItsDispositionIsTheDefault) {
   const TRunResult result =
       RunQuorvel({.arguments = {Fixture("program_example.pgn")}, .output = TOutput::closedPipe});
   EXPECT_EQ(result.signal, SIGPIPE);
   EXPECT_EQ(result.standardError, "");
 }
 
-TEST(Program, ReportsTheSampleGames) {
-  const TRunResult result = RunQuorvel({.arguments = {QUORVEL_SAMPLE}});
+TEST_F(Program, ReportsTheSampleGames) {
+  const TRunResult result = RunQuorvel({.arguments = {files_.CopyOf(QUORVEL_SAMPLE)}});
   ASSERT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.standardError, "");
   std::istringstream report(result.standardOutput);
