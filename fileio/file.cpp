@@ -41,6 +41,9 @@ using TRaise = void (*)(std::string_view path, int errorNumber);
 // refused for any other reason, such as a file system without flock, leaves
 // the file usable unlocked.
 TFileDescriptor OpenLocked(std::string_view path, int flags, TRaise raise) {
+  // The system would take a path with a zero byte as ending there, and open
+  // another file than the one named.
+  if (path.find('\0') != std::string_view::npos) raise(path, EINVAL);
   TFileDescriptor file(open(std::string(path).c_str(), flags | O_CLOEXEC, kCreateMode));
   if (!file.IsOpen()) raise(path, errno);
   if (flock(file.Get(), LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EDEADLK)) {

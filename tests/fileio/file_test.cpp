@@ -104,6 +104,20 @@ TEST_F(FileTest, WriteTextIntoAMissingFolderCannotCreate) {
       "Unable to create file \"" + path + "\": No such file or directory");
 }
 
+TEST_F(FileTest, APathWithAZeroByteOpensNothing) {
+  const std::string existing = dir_.Path("game.pgn");
+  WriteBytes(existing, "kept");
+  const std::string path = existing + std::string(1, '\0') + ".bak";
+  const std::string reason = "\": Invalid argument";
+  ExpectThrowMessage<EFOpenError>([&] { TFile::ReadText(path); },
+                                  "Unable to open file \"" + path + reason);
+  ExpectThrowMessage<EFCreateError>([&] { TFile::WriteText(path, "x"); },
+                                    "Unable to create file \"" + path + reason);
+  ExpectThrowMessage<EFOpenError>([&] { TFile::AppendText(path, "x"); },
+                                  "Unable to open file \"" + path + reason);
+  EXPECT_EQ(ReadBytes(existing), "kept");
+}
+
 TEST_F(FileTest, AppendTextCreatesAMissingFile) {
   const std::string path = dir_.Path("new.txt");
   TFile::AppendText(path, "1. e4 e5\n");
