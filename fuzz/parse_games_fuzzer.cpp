@@ -1,0 +1,90 @@
+// ParseGames on arbitrary bytes: whatever the text, every game it hands back
+// must hold only what the accepted notation can capture, and the only error
+// is the one for an empty text.
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <typeinfo>
+
+#include "common/exceptions.h"
+#include "pgn/pgn.h"
+
+namespace {
+
+void Require(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> values) {
+  for (const std::string_view value : values) {
+    if (text == value) return true;
+  }
+  return false;
+}
+
+bool IsFile(std::string_view text) { return text.size() == 1 && text[0] >= 'a' && text[0] <= 'h'; }
+bool IsRank(std::string_view text) { return text.size() == 1 && text[0] >= '1' && text[0] <= '8'; }
+bool IsSquare(std::string_view text) {
+  return text.size() == 2 && IsFile(text.substr(0, 1)) && IsRank(text.substr(1));
+}
+
+bool IsWordByte(char byte) {
+  return (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') ||
+         (byte >= 'A' && byte <= 'Z') || byte == '_';
+}
+
+void CheckTagPairs(const TTagList& tags) {
+  for (std::size_t i = 0; i < tags.Count(); ++i) {
+    const std::string_view line = tags.Line(i);
+    Require(line.find('=') != std::string_view::npos);
+    if (i + 1 < tags.Count()) Require(CompareFolded(line, tags.Line(i + 1)) < 0);
+    // A tag name is a run of word bytes and a value holds no quotation mark.
+    const std::string_view name = tags.Name(i);
+    const std::string_view value = tags.Value(i);
+    Require(!name.empty() && !value.empty());
+    for (const char byte : name) Require(IsWordByte(byte));
+    Require(value.find('"') == std::string_view::npos);
+    Require(line.size() == name.size() + 1 + value.size());
+    Require(line.substr(0, name.size()) == name && line.substr(name.size() + 1) == value);
+  }
+}
+
+void CheckMove(const TGroups& move) {
+  const std::string_view piece = move[1];
+  const std::string_view disambiguation = move[2];
+  const std::string_view capture = move[3];
+  const std::string_view square = move[4];
+  const std::string_view promotion = move[5];
+  const std::string_view check = move[6];
+  Require(IsOneOf(piece, {"", "P", "N", "B", "R", "Q", "K"}));
+  Require(disambiguation.empty() || IsFile(disambiguation) || IsRank(disambiguation) ||
+          IsSquare(disambiguation));
+  Require(IsOneOf(capture, {"", "x"}));
+  Require(IsSquare(square) || IsOneOf(square, {"O-O", "O-O-O"}));
+  Require(IsOneOf(promotion, {"", "=N", "=B", "=R", "=Q"}));
+  Require(IsOneOf(check, {"", "+", "#"}));
+}
+
+void CheckGame(const TChessGame& game) {
+  CheckTagPairs(game.TagPairs);
+  for (std::size_t i = 0; i < game.Moves.Count(); ++i) CheckMove(game.Moves[i]);
+  Require(IsOneOf(game.Termination, {"1-0", "0-1", "1/2-1/2", "*"}));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  // Any other error escapes and ends the run as a finding.
+  try {
+    const TGameList games = ParseGames(text);
+    Require(!text.empty());
+    for (const TChessGame& game : games) CheckGame(game);
+  } catch (const ERegexError& error) {
+    Require(text.empty() && typeid(error) == typeid(ERegexError) &&
+            error.Message() == "Input string is empty");
+  }
+  return 0;
+}

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs each fuzzer built in BUILD_DIR for a minute from the seeds; a finding
+# makes the run, and this script, fail. Findings are left in BUILD_DIR/fuzz.
+set -euo pipefail
+if [[ $# -ne 1 ]]; then
+  echo "usage: $0 BUILD_DIR" >&2
+  exit 2
+fi
+build="$(cd "$1" && pwd)"
+work="$build/fuzz/smoke"
+rm -rf "$work"
+mkdir -p "$work/seeds"
+bash "$(dirname "$0")/seeds.sh" "$work/seeds"
+for fuzzer in parse_games_fuzzer tag_list_fuzzer; do
+  echo "== $fuzzer"
+  mkdir -p "$work/$fuzzer"
+  "$build/fuzz/$fuzzer" -max_total_time=60 -timeout=30 -rss_limit_mb=4096 -max_len=65536 \
+    -print_final_stats=1 -artifact_prefix="$build/fuzz/$fuzzer-" \
+    "$work/$fuzzer" "$work/seeds"
+done
