@@ -1,0 +1,67 @@
+// corpus_builder: writes a benchmark corpus to a file.
+//
+//   corpus_builder SIZE PATH                made-up games, SIZE bytes at most
+//   corpus_builder --real FOLDER SIZE PATH  the games of FOLDER/*.pgn, repeated
+//
+// SIZE takes the suffixes K, M and G (powers of 1024), as in 100M or 2.5G.
+
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "bench/corpus.h"
+
+namespace {
+
+class TCorpusFile {
+ public:
+  explicit TCorpusFile(const std::string& path) : path_(path), file_(path, std::ios::binary) {
+    Check();
+  }
+
+  void Write(std::string_view piece) {
+    file_.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    Check();
+  }
+
+  void Close() {
+    file_.close();
+    Check();
+  }
+
+ private:
+  void Check() const {
+    if (!file_) throw std::runtime_error("cannot write " + path_);
+  }
+
+  std::string path_;
+  std::ofstream file_;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  try {
+    const bool real = argc == 5 && std::string_view(argv[1]) == "--real";
+    if (!real && argc != 3) {
+      std::fprintf(stderr, "usage: %s SIZE PATH | %s --real FOLDER SIZE PATH\n", argv[0], argv[0]);
+      return 2;
+    }
+    TCorpusFile file(argv[argc - 1]);
+    const TCorpusSink sink = [&file](std::string_view piece) { file.Write(piece); };
+    const std::size_t size = ParseSize(argv[argc - 2]);
+    if (real) {
+      RealCorpus(argv[2], size, sink);
+    } else {
+      GenerateCorpus(size, sink);
+    }
+    file.Close();
+    return 0;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "corpus_builder: %s\n", error.what());
+    return 1;
+  }
+}

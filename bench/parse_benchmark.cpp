@@ -1,0 +1,108 @@
+// Google Benchmark cases for the reader and the report writer, on corpora in
+// memory:
+//
+//   QUORVEL_BENCH_CORPUS       a corpus file; made-up games of 100M when unset
+//   QUORVEL_BENCH_REAL_CORPUS  a corpus file of real games; when unset, the
+//                              games of the shared corpus folder repeated to
+//                              100M, and the case is skipped without it
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "bench/corpus.h"
+#include "driver/output_buffer.h"
+#include "driver/report.h"
+#include "fileio/file.h"
+#include "pgn/pgn.h"
+
+namespace {
+
+constexpr std::size_t kDefaultSize = std::size_t{100} << 20;
+
+const char* Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0' ? value : nullptr;
+}
+
+const std::string& GeneratedCorpus() {
+  static const std::string text = [] {
+    if (const char* path = Environment("QUORVEL_BENCH_CORPUS")) return TFile::ReadText(path);
+    return CorpusText([](const TCorpusSink& sink) { GenerateCorpus(kDefaultSize, sink); });
+  }();
+  return text;
+}
+
+// Empty when there is no real corpus.
+const std::string& RealGames() {
+  static const std::string text = []() -> std::string {
+    if (const char* path = Environment("QUORVEL_BENCH_REAL_CORPUS")) return TFile::ReadText(path);
+    if (!std::filesystem::is_directory(QUORVEL_SHARED_CORPUS)) return {};
+    return CorpusText(
+        [](const TCorpusSink& sink) { RealCorpus(QUORVEL_SHARED_CORPUS, kDefaultSize, sink); });
+  }();
+  return text;
+}
+
+void RunParseGames(benchmark::State& state, const std::string& text) {
+  std::size_t games = 0;
+  for (auto _ : state) {
+    const TGameList list = ParseGames(text);
+    games = list.size();
+    benchmark::DoNotOptimize(list.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["games"] = static_cast<double>(games);
+}
+
+void ParseGeneratedGames(benchmark::State& state) { RunParseGames(state, GeneratedCorpus()); }
+
+void ParseRealGames(benchmark::State& state) {
+  if (RealGames().empty()) {
+    state.SkipWithError("no real corpus");
+    return;
+  }
+  RunParseGames(state, RealGames());
+}
+
+class TNullDevice {
+ public:
+  TNullDevice() : descriptor_(open("/dev/null", O_WRONLY | O_CLOEXEC)) {
+    if (descriptor_ < 0) throw std::runtime_error("cannot open /dev/null");
+  }
+  TNullDevice(const TNullDevice&) = delete;
+  TNullDevice& operator=(const TNullDevice&) = delete;
+  ~TNullDevice() { close(descriptor_); }
+
+  int Descriptor() const { return descriptor_; }
+
+ private:
+  int descriptor_;
+};
+
+// The report of games already read, through the program's output buffer;
+// the rate is that of the input the games were read from.
+void WriteGeneratedReport(benchmark::State& state) {
+  const std::string& text = GeneratedCorpus();
+  const TGameList games = ParseGames(text);
+  const TNullDevice null;
+  for (auto _ : state) {
+    TOutputBuffer output(null.Descriptor());
+    WriteReport(games, output);
+    output.Flush();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+BENCHMARK(ParseGeneratedGames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ParseRealGames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WriteGeneratedReport)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
