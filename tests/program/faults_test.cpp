@@ -1,0 +1,174 @@
+// Faults a user can meet, through the built program: memory that runs out,
+// output that fails part way through the report, and input bytes that the
+// notation does not expect.
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <regex>
+#include <string>
+#include <string_view>
+
+#include "program_fixtures.h"
+#include "run_program.h"
+#include "test_support.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORVEL_UNDER_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVEL_UNDER_ADDRESS_SANITIZER
+#endif
+#endif
+
+namespace {
+
+constexpr int kErrorStatus = 217;
+constexpr std::size_t kBufferSize = 256;
+
+TRunResult RunQuorvel(const TRun& run) { return RunProgram(QUORVEL_PROGRAM, run); }
+
+std::string Repeated(std::string_view text, std::size_t times) {
+  std::string repeated;
+  repeated.reserve(text.size() * times);
+  for (std::size_t i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
+// A move line of a move that has nothing but its destination.
+std::string MoveLine(int k, std::string_view square) {
+  return std::to_string(k) + ". PIECE=[] DISAMBIGUATION=[] CAPTURE=[] SQUARE=[" +
+         std::string(square) + "] PROMOTION=[] CHECK=[] \n";
+}
+
+// `errorLine` is matched literally; it holds no regular-expression syntax.
+void ExpectErrorReport(const TRunResult& result, const std::string& errorLine) {
+  EXPECT_EQ(result.exitStatus, kErrorStatus);
+  static const std::string kAddress = "\\$[0-9A-F]{16}";
+  const std::regex layout("An unhandled exception occurred at (" + kAddress + "):\n" + errorLine +
+                          "\n  \\1\n(  " + kAddress + "\n){0,16}\n");
+  EXPECT_TRUE(std::regex_match(result.standardError, layout)) << result.standardError;
+}
+
+TEST(Faults, ReportsRunningOutOfMemoryWhileHoldingTheGames) {
+#if defined(QUORVEL_UNDER_ADDRESS_SANITIZER)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit leaves";
+#endif
+  // Under this limit the program starts and holds its 64 MB of text, but not
+  // the four million games in it.
+  constexpr rlim_t kLimit = rlim_t{192} << 20;
+  constexpr std::size_t kTextSize = std::size_t{64} << 20;
+  TTempDir folder;
+  const std::string_view game = "[a \"b\"] 1. e4 *\n";
+  WriteFile(folder.Path("games.pgn"), Repeated(game, kTextSize / game.size()));
+  WriteFile(folder.Path("spaces.pgn"), std::string(kTextSize, ' '));
+
+  const TRunResult spaces =
+      RunQuorvel({.arguments = {folder.Path("spaces.pgn")}, .addressSpaceLimit = kLimit});
+  EXPECT_EQ(spaces.exitStatus, 0) << spaces.standardError;
+
+  const TRunResult games =
+      RunQuorvel({.arguments = {folder.Path("games.pgn")}, .addressSpaceLimit = kLimit});
+  EXPECT_EQ(games.standardOutput, "");
+  ExpectErrorReport(games, "EOutOfMemory: Out of memory");
+}
+
+// Runs the program with its standard output in a file that may grow to
+// `limit` bytes only, as on a disk that fills up. The signal for exceeding
+// the limit is ignored, so the write fails instead.
+TRun WithFileSizeLimit(TRun run, std::size_t limit) {
+  run.wrapper = {
+      "/bin/bash", "-c",
+      "trap '' XFSZ; exec prlimit --fsize=" + std::to_string(limit) + " -- \"$0\" \"$@\""};
+  return run;
+}
+
+// Runs the program into a pipe whose reader takes `count` bytes and goes,
+// with the broken-pipe signal ignored.
+TRun WithReaderThatLeaves(TRun run, std::size_t count) {
+  run.ignoreBrokenPipe = true;
+  run.wrapper = {
+      "/bin/bash", "-c",
+      "\"$0\" \"$@\" | head -c " + std::to_string(count) + "; exit \"${PIPESTATUS[0]}\""};
+  return run;
+}
+
+TEST(Faults, ReportsOutputThatFailsPartWay) {
+  if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "prlimit is not installed";
+  TTempDir folder;
+  const TFixtureFiles fixtures;
+  const std::string games = folder.Path("games.pgn");
+  // Ten games make a report that ends in a partly filled buffer; a thousand
+  // are more than a pipe holds.
+  WriteFile(games, Repeated(ReadFile(fixtures.Fixture("program_example.pgn")), 10));
+  const std::string report = Repeated(kExampleReport, 10);
+  ASSERT_NE(report.size() % kBufferSize, 0u);
+  const std::size_t fullBuffers = report.size() / kBufferSize;
+  const std::string manyGames = folder.Path("many.pgn");
+  WriteFile(manyGames, Repeated(ReadFile(fixtures.Fixture("program_example.pgn")), 1000));
+  // Every report here starts as this one does.
+  const std::string longReport = Repeated(kExampleReport, 1000);
+
+  const struct {
+    const char* name;
+    TRun run;
+    std::size_t delivered;  // bytes of the report that reach their destination
+  } cases[] = {
+      {"only the last hand-over fails",
+       WithFileSizeLimit({.arguments = {games}}, fullBuffers * kBufferSize),
+       fullBuffers * kBufferSize},
+      {"a hand-over is taken in part",
+       WithFileSizeLimit({.arguments = {games}}, 5 * kBufferSize + 100), 5 * kBufferSize + 100},
+      {"the reader leaves after 4096 bytes", WithReaderThatLeaves({.arguments = {manyGames}}, 4096),
+       4096},
+  };
+  for (const auto& failedCase : cases) {
+    SCOPED_TRACE(failedCase.name);
+    const TRunResult result = RunQuorvel(failedCase.run);
+    ExpectErrorReport(result, "EInOutError: Disk Full");
+    EXPECT_EQ(result.standardOutput, longReport.substr(0, failedCase.delivered));
+  }
+}
+
+TEST(Faults, ReadsBytesTheNotationDoesNotExpect) {
+  const struct {
+    const char* fixture;
+    std::string report;
+  } cases[] = {
+      // Zero bytes are kept in a tag value and break a game between moves.
+      {"faults_zero_bytes.pgn", std::string("White=A\0B\nWhite=A\0B\n", 20) + MoveLine(0, "e4") +
+                                    MoveLine(1, "e5") + "1-0\n"},
+      // Every character is followed by a zero byte: no tag pair anywhere.
+      {"faults_utf16.pgn", ""},
+      // The byte-order mark is text before the first game.
+      {"faults_utf8_bom.pgn", kExampleReport},
+      // A byte above 127 is no word character, so a tag name holding one
+      // breaks its tag pair; in values the Latin-1 capitals fold to small
+      // letters and 215 and 247 stay apart.
+      {"faults_high_bytes.pgn",
+       "White=J\xF6rg\nBlack=\xC4"
+       "a\nBLACK=\xE4"
+       "b\nEvent=\xD7\nevent=\xF7\nWhite=J\xF6rg\n" +
+           MoveLine(0, "e4") + "*\n"},
+      {"faults_lone_bracket.pgn", ""},
+      // Carriage returns alone separate lines as well as line feeds do.
+      {"faults_carriage_returns.pgn", kExampleReport},
+      {"faults_form_feeds.pgn",
+       "White=Anna\nWhite=Anna\n" + MoveLine(0, "e4") + MoveLine(1, "e5") + "1-0\n"},
+      // A vertical tab is no space: after a tag pair or between moves it
+      // breaks the game; in a value it stays.
+      {"faults_vertical_tabs.pgn",
+       "White=B\vb\nWhite=B\vb\n" + MoveLine(0, "d4") + MoveLine(1, "d5") + "0-1\n"},
+  };
+  const TFixtureFiles fixtures;
+  for (const auto& bytesCase : cases) {
+    SCOPED_TRACE(bytesCase.fixture);
+    const TRunResult result = RunQuorvel({.arguments = {fixtures.Fixture(bytesCase.fixture)}});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError, "");
+    EXPECT_EQ(result.standardOutput, bytesCase.report);
+  }
+}
+
+}  // namespace
