@@ -80,7 +80,7 @@ TEST(Faults, ReportsRunningOutOfMemoryWhileHoldingTheGames) {
 TRun WithFileSizeLimit(TRun run, std::size_t limit) {
   run.wrapper = {
       "/bin/bash", "-c",
-      "trap '' XFSZ; exec prlimit --fsize=" + std::to_string(limit) + " -- \"$0\" \"$@\""};
+      "trap '' XFSZ; exec /usr/bin/prlimit --fsize=" + std::to_string(limit) + " -- \"$0\" \"$@\""};
   return run;
 }
 
