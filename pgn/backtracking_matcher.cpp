@@ -98,6 +98,15 @@ class TBacktrackingMatcher final : public TMatcher {
     return subject_.substr(start, offsets[2 * group + 1] - start);
   }
 
+  void Captures(std::span<std::string_view> texts) const override {
+    const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(matchData_.get()) + 2;
+    for (std::string_view& text : texts) {
+      text = offsets[0] == PCRE2_UNSET ? std::string_view{}
+                                       : subject_.substr(offsets[0], offsets[1] - offsets[0]);
+      offsets += 2;
+    }
+  }
+
   int CaptureCount() const override { return captureCount_; }
 
  private:

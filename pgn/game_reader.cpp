@@ -2,9 +2,11 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "pgn/matcher.h"
 #include "pgn/search_patterns.h"
+#include "pgn/token_moves.h"
 
 namespace {
 
@@ -21,6 +23,12 @@ constexpr std::array<TMatchEngine, kSearchCount> kEngines{
     TMatchEngine::backtracking,  // searchTermination
     TMatchEngine::backtracking,  // searchMove
 };
+
+// Whether `byte` is one that the patterns' \s stands for: tab, line feed,
+// form feed, carriage return or space.
+constexpr bool IsWhitespace(char byte) {
+  return byte == ' ' || (byte >= '\t' && byte <= '\r' && byte != '\v');
+}
 
 class TGameReader {
  public:
@@ -43,36 +51,72 @@ class TGameReader {
  private:
   TMatcher& Matcher(TSearch search) { return *matchers_[static_cast<std::size_t>(search)]; }
 
+  // Tag pairs and move records are collected first and handed to the game in
+  // one piece each, so that its lists are sized once and exactly.
   void ReadGame(std::string_view gameText, TChessGame& game) {
     TMatcher& tagSearch = Matcher(TSearch::searchTagPair);
+    tagPairs_.clear();
     for (bool found = tagSearch.Search(gameText); found; found = tagSearch.SearchAgain()) {
-      game.TagPairs.AddPair(tagSearch.MatchText(1), tagSearch.MatchText(2));
+      tagPairs_.push_back({tagSearch.MatchText(1), tagSearch.MatchText(2)});
     }
+    game.TagPairs.AddPairs(tagPairs_);
     TMatcher& fullMoveSearch = Matcher(TSearch::searchFullMove);
+    moves_.clear();
     for (bool found = fullMoveSearch.Search(gameText); found;
          found = fullMoveSearch.SearchAgain()) {
-      SplitMoves(fullMoveSearch.MatchText(0), game);
+      SplitMoves(fullMoveSearch.MatchText(0));
     }
+    game.Moves.Append(moves_);
     TMatcher& terminationSearch = Matcher(TSearch::searchTermination);
     if (terminationSearch.Search(gameText)) game.Termination = terminationSearch.MatchText(0);
-    game.TagPairs.ShrinkToFit();
-    game.Moves.ShrinkToFit();
   }
 
-  // Appends a record for every move in `fullMove`. Its move number never
-  // yields one: no square follows its digits.
-  void SplitMoves(std::string_view fullMove, TChessGame& game) {
-    TMatcher& moveSearch = Matcher(TSearch::searchMove);
-    for (bool found = moveSearch.Search(fullMove); found; found = moveSearch.SearchAgain()) {
-      const PGroups record = game.Moves.Add();
-      const int groupCount = moveSearch.GroupCount();
-      for (int group = kFirstGroup; group <= groupCount; ++group) {
-        record->Set(static_cast<TGroupIndex>(group), moveSearch.MatchText(group));
+  // Collects a record for every move in `fullMove`, with the outcome of
+  // the move search over the whole of it, but searching each distinct move
+  // text once per call:
+  // - A match depends only on the text from where it starts on, and the move
+  //   pattern takes no whitespace, so no match spans whitespace, and the
+  //   matches in a run of non-whitespace bytes (a token) are those that the
+  //   search finds in the token alone.
+  // - No match starts in whitespace, nor in the move number and its dot (a
+  //   move needs a square after its digits).
+  // So the records of the full move are those of its tokens after the
+  // number, one after another, and the records of a token are fixed by its
+  // bytes.
+  void SplitMoves(std::string_view fullMove) {
+    for (std::size_t start = fullMove.find('.') + 1;;) {
+      while (start < fullMove.size() && IsWhitespace(fullMove[start])) ++start;
+      if (start == fullMove.size()) return;
+      std::size_t end = start;
+      while (end < fullMove.size() && !IsWhitespace(fullMove[end])) ++end;
+      const std::string_view token = fullMove.substr(start, end - start);
+      if (token.size() > TTokenMoves::kMaxLength) {
+        SearchToken(token);
+      } else if (const auto known = tokenMoves_.Find(token)) {
+        moves_.insert(moves_.end(), known->begin(), known->end());
+      } else {
+        const std::size_t first = moves_.size();
+        SearchToken(token);
+        tokenMoves_.Add(token, std::span<const TGroups>(moves_).subspan(first));
       }
+      start = end;
+    }
+  }
+
+  // Collects a record for every move that the move search finds in `token`.
+  void SearchToken(std::string_view token) {
+    TMatcher& moveSearch = Matcher(TSearch::searchMove);
+    std::array<std::string_view, kGroupCount> components;
+    for (bool found = moveSearch.Search(token); found; found = moveSearch.SearchAgain()) {
+      moveSearch.MatchTexts(components);
+      moves_.emplace_back().Assign(components);
     }
   }
 
   std::array<std::unique_ptr<TMatcher>, kSearchCount> matchers_;
+  std::vector<TTagPair> tagPairs_;
+  std::vector<TGroups> moves_;
+  TTokenMoves tokenMoves_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <re2/re2.h>
 
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "common/exceptions.h"
@@ -14,6 +15,14 @@ class TLinearMatcher final : public TMatcher {
  public:
   explicit TLinearMatcher(std::string_view pattern) : regex_(ToPiece(pattern), Options()) {
     if (!regex_.ok()) throw ERegexError(regex_.error());
+    // Every match lies between min and max, so its first byte between
+    // theirs (RE2 may round max up by one, which only adds a candidate).
+    std::string min;
+    std::string max;
+    if (regex_.PossibleMatchRange(&min, &max, kRangeLength) && !min.empty() && !max.empty()) {
+      firstLow_ = static_cast<unsigned char>(min.front());
+      firstHigh_ = static_cast<unsigned char>(max.front());
+    }
   }
 
  protected:
@@ -21,12 +30,15 @@ class TLinearMatcher final : public TMatcher {
             std::size_t& matchEnd) override {
     captures_.clear();
     subject_ = subject;
+    // No match starts before the first byte that can begin one. A match
+    // that begins right there, as the next one usually does, is the leftmost
+    // one; finding it anchored spares the backward scan with which an
+    // unanchored search locates where its match begins.
+    const std::size_t candidate = FirstCandidate(subject, start);
+    if (candidate == std::string_view::npos) return false;
     re2::StringPiece match;
-    // A match that begins right at `start`, as the next one often does, is
-    // the leftmost one; finding it anchored spares the backward scan with
-    // which an unanchored search locates where its match begins.
-    if (!regex_.Match(ToPiece(subject), start, subject.size(), RE2::ANCHOR_START, &match, 1) &&
-        !regex_.Match(ToPiece(subject), start, subject.size(), RE2::UNANCHORED, &match, 1)) {
+    if (!regex_.Match(ToPiece(subject), candidate, subject.size(), RE2::ANCHOR_START, &match, 1) &&
+        !regex_.Match(ToPiece(subject), candidate, subject.size(), RE2::UNANCHORED, &match, 1)) {
       return false;
     }
     matchStart = static_cast<std::size_t>(match.data() - subject.data());
@@ -45,6 +57,19 @@ class TLinearMatcher final : public TMatcher {
   int CaptureCount() const override { return regex_.NumberOfCapturingGroups(); }
 
  private:
+  static constexpr int kRangeLength = 8;
+
+  // The first position from `start` on whose byte can begin a match; npos
+  // when there is none.
+  std::size_t FirstCandidate(std::string_view subject, std::size_t start) const {
+    if (firstLow_ == firstHigh_) return subject.find(static_cast<char>(firstLow_), start);
+    for (std::size_t i = start; i < subject.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(subject[i]);
+      if (byte >= firstLow_ && byte <= firstHigh_) return i;
+    }
+    return std::string_view::npos;
+  }
+
   static re2::StringPiece ToPiece(std::string_view text) { return {text.data(), text.size()}; }
 
   static RE2::Options Options() {
@@ -68,6 +93,8 @@ class TLinearMatcher final : public TMatcher {
   }
 
   RE2 regex_;
+  unsigned char firstLow_ = 0;
+  unsigned char firstHigh_ = 0xFF;
   std::string_view subject_;
   std::string_view match_;
   mutable std::vector<re2::StringPiece> captures_;

@@ -31,6 +31,16 @@ std::string_view TMatcher::MatchText(int group) const {
   return Capture(group);
 }
 
+void TMatcher::MatchTexts(std::span<std::string_view> texts) const {
+  const auto last = static_cast<int>(texts.size());
+  if (last > GroupCount()) throw EListError(ListIndexMessage(last));
+  Captures(texts);
+}
+
+void TMatcher::Captures(std::span<std::string_view> texts) const {
+  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = Capture(static_cast<int>(i) + 1);
+}
+
 std::unique_ptr<TMatcher> CreateMatcher(std::string_view pattern, TMatchEngine engine) {
   const std::string explicitPattern = WithExplicitClasses(pattern);
   switch (engine) {

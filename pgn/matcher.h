@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,11 @@ class TMatcher {
   // 0 to GroupCount() raises EListError.
   std::string_view MatchText(int group) const;
 
+  // Groups 1 to texts.size() of the last match at once, as MatchText gives
+  // them one by one, in one call to the engine. A span longer than
+  // GroupCount() raises EListError.
+  void MatchTexts(std::span<std::string_view> texts) const;
+
   // The number of capture groups of the pattern after a successful search;
   // -1 after a failed one.
   int GroupCount() const { return matched_ ? CaptureCount() : -1; }
@@ -49,6 +55,8 @@ class TMatcher {
                     std::size_t& matchEnd) = 0;
   // Capture group `group` (1 to CaptureCount()) of the match just found.
   virtual std::string_view Capture(int group) const = 0;
+  // Capture groups 1 to texts.size(); by default one Capture call each.
+  virtual void Captures(std::span<std::string_view> texts) const;
   virtual int CaptureCount() const = 0;
 
  private:

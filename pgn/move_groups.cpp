@@ -53,45 +53,64 @@ constexpr auto kSquareNames = [] {
 
 std::string_view SquareName(unsigned square) { return {kSquareNames.data() + 2 * square, 2}; }
 
-std::optional<unsigned> ParseSquare(std::string_view text) {
-  if (text.size() != 2) return std::nullopt;
-  const auto file = kFiles.find(text[0]);
-  const auto rank = kRanks.find(text[1]);
-  if (file == std::string_view::npos || rank == std::string_view::npos) return std::nullopt;
-  return static_cast<unsigned>(file * 8 + rank);
+// For every byte, 1 + its position in `letters`, or 0 when it is none of
+// them: the code of a one-letter component.
+constexpr std::array<std::uint8_t, 256> LetterCodes(std::string_view letters) {
+  std::array<std::uint8_t, 256> codes{};
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    codes[static_cast<unsigned char>(letters[i])] = static_cast<std::uint8_t>(i + 1);
+  }
+  return codes;
 }
 
-// The code of a one-byte text that is one of `letters`: 1 for the first.
-std::optional<unsigned> ParseLetter(std::string_view text, std::string_view letters) {
-  if (text.size() != 1) return std::nullopt;
-  const auto position = letters.find(text[0]);
-  if (position == std::string_view::npos) return std::nullopt;
-  return static_cast<unsigned>(position + 1);
+constexpr auto kPieceCodes = LetterCodes(kPieces);
+constexpr auto kFileCodes = LetterCodes(kFiles);
+constexpr auto kRankCodes = LetterCodes(kRanks);
+constexpr auto kPromotionCodes = LetterCodes("NBRQ");
+constexpr auto kCheckCodes = LetterCodes(kChecks);
+
+unsigned Code(const std::array<std::uint8_t, 256>& codes, char byte) {
+  return codes[static_cast<unsigned char>(byte)];
+}
+
+std::optional<unsigned> ParseSquare(std::string_view text) {
+  if (text.size() != 2) return std::nullopt;
+  const unsigned file = Code(kFileCodes, text[0]);
+  const unsigned rank = Code(kRankCodes, text[1]);
+  if (file == 0 || rank == 0) return std::nullopt;
+  return (file - 1) * 8 + (rank - 1);
+}
+
+// The code of a one-byte text that is one of the letters of `codes`.
+std::optional<unsigned> ParseLetter(std::string_view text,
+                                    const std::array<std::uint8_t, 256>& codes) {
+  if (text.size() != 1 || Code(codes, text[0]) == 0) return std::nullopt;
+  return Code(codes, text[0]);
 }
 
 std::optional<unsigned> Encode(TGroupIndex index, std::string_view text) {
   if (text.empty()) return 0;
   switch (index) {
     case kPiece:
-      return ParseLetter(text, kPieces);
+      return ParseLetter(text, kPieceCodes);
     case kDisambiguation:
-      if (auto file = ParseLetter(text, kFiles)) return *file;
-      if (auto rank = ParseLetter(text, kRanks)) return 8 + *rank;
+      if (auto file = ParseLetter(text, kFileCodes)) return *file;
+      if (auto rank = ParseLetter(text, kRankCodes)) return 8 + *rank;
       if (auto square = ParseSquare(text)) return 17 + *square;
       return std::nullopt;
     case kCapture:
       if (text == kCaptureMark) return 1;
       return std::nullopt;
     case kSquare:
+      if (auto square = ParseSquare(text)) return 1 + *square;
       if (text == kShortCastling) return kShortCastlingCode;
       if (text == kLongCastling) return kLongCastlingCode;
-      if (auto square = ParseSquare(text)) return 1 + *square;
       return std::nullopt;
     case kPromotion:
-      if (text.size() == 2 && text[0] == '=') return ParseLetter(text.substr(1), "NBRQ");
+      if (text.size() == 2 && text[0] == '=') return ParseLetter(text.substr(1), kPromotionCodes);
       return std::nullopt;
     case kCheck:
-      return ParseLetter(text, kChecks);
+      return ParseLetter(text, kCheckCodes);
   }
   return std::nullopt;
 }
@@ -125,6 +144,15 @@ void CheckIndex(TGroupIndex index) {
   }
 }
 
+std::uint32_t CheckedCode(TGroupIndex index, std::string_view text) {
+  const auto code = Encode(index, text);
+  if (!code) {
+    throw EAssertionFailed("Assertion failed: \"" + std::string(text) + "\" is not a " +
+                           std::string(GroupNames[index]) + " component");
+  }
+  return *code;
+}
+
 }  // namespace
 
 std::string_view TGroups::operator[](TGroupIndex index) const {
@@ -135,12 +163,16 @@ std::string_view TGroups::operator[](TGroupIndex index) const {
 
 void TGroups::Set(TGroupIndex index, std::string_view text) {
   CheckIndex(index);
-  const auto code = Encode(index, text);
-  if (!code) {
-    throw EAssertionFailed("Assertion failed: \"" + std::string(text) + "\" is not a " +
-                           std::string(GroupNames[index]) + " component");
-  }
   const TField field = kFields[index - kFirstGroup];
   const std::uint32_t mask = ((1u << field.width) - 1) << field.shift;
-  packed_ = (packed_ & ~mask) | (*code << field.shift);
+  packed_ = (packed_ & ~mask) | (CheckedCode(index, text) << field.shift);
+}
+
+void TGroups::Assign(std::span<const std::string_view, kGroupCount> components) {
+  std::uint32_t packed = 0;
+  for (TGroupIndex index = kFirstGroup; index <= kLastGroup; ++index) {
+    packed |= CheckedCode(index, components[index - kFirstGroup])
+              << kFields[index - kFirstGroup].shift;
+  }
+  packed_ = packed;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 // Index of a move component: the capture group of the move pattern that
@@ -37,6 +38,9 @@ class TGroups {
   // Sets component `index`. Raises EAssertionFailed when `text` is not a
   // value the move pattern can capture for that component.
   void Set(TGroupIndex index, std::string_view text);
+
+  // Sets all six components, PIECE first, as Set does one by one.
+  void Assign(std::span<const std::string_view, kGroupCount> components);
 
   friend bool operator==(const TGroups&, const TGroups&) = default;
 

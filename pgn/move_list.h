@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "pgn/move_groups.h"
@@ -18,8 +19,11 @@ class TMoveList {
   // EListError.
   const TGroups& operator[](std::size_t position) const;
 
-  // Releases spare capacity once the list is complete.
-  void ShrinkToFit() { records_.shrink_to_fit(); }
+  // Appends copies of `records`, in one allocation of the exact size when
+  // the list is empty.
+  void Append(std::span<const TGroups> records) {
+    records_.insert(records_.end(), records.begin(), records.end());
+  }
 
  private:
   std::vector<TGroups> records_;

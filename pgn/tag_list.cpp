@@ -91,7 +91,48 @@ std::string_view TTagList::Find(std::string_view name) const {
   return {};
 }
 
-void TTagList::ShrinkToFit() {
-  text_.shrink_to_fit();
-  lines_.shrink_to_fit();
+void TTagList::AddPairs(std::span<const TTagPair> pairs) {
+  std::size_t bytes = text_.size();
+  for (const TTagPair& pair : pairs) bytes += pair.name.size() + 1 + pair.value.size();
+  text_.reserve(bytes);
+  std::vector<TSpan> added;
+  added.reserve(pairs.size());
+  for (const TTagPair& pair : pairs) {
+    const std::size_t offset = text_.size();
+    text_.append(pair.name).append(1, '=').append(pair.value);
+    added.push_back({offset, text_.size() - offset});
+  }
+  const auto compare = [this](TSpan left, TSpan right) {
+    return CompareFolded(LineAt(left), LineAt(right));
+  };
+  // Stable, so that of lines comparing equal the one added first leads its
+  // run and stays, as Add keeps the line it finds already present.
+  std::stable_sort(added.begin(), added.end(),
+                   [&](TSpan left, TSpan right) { return compare(left, right) < 0; });
+  std::vector<TSpan> merged;
+  merged.reserve(lines_.size() + added.size());
+  auto existing = lines_.begin();
+  for (const TSpan line : added) {
+    while (existing != lines_.end() && compare(*existing, line) < 0) merged.push_back(*existing++);
+    const bool present = (existing != lines_.end() && compare(*existing, line) == 0) ||
+                         (!merged.empty() && compare(merged.back(), line) == 0);
+    if (!present) merged.push_back(line);
+  }
+  merged.insert(merged.end(), existing, lines_.end());
+  const bool dropped = merged.size() < lines_.size() + added.size();
+  lines_ = std::move(merged);
+  if (dropped) Compact();
+}
+
+void TTagList::Compact() {
+  std::size_t bytes = 0;
+  for (const TSpan line : lines_) bytes += line.length;
+  std::string text;
+  text.reserve(bytes);
+  for (TSpan& line : lines_) {
+    const std::size_t offset = text.size();
+    text.append(LineAt(line));
+    line.offset = offset;
+  }
+  text_ = std::move(text);
 }

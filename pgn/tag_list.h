@@ -1,9 +1,16 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// A tag pair as the tag-pair search finds it.
+struct TTagPair {
+  std::string_view name;
+  std::string_view value;
+};
 
 // The tag pairs of one game as lines "name=value", kept sorted and free of
 // duplicates. Lines compare byte by byte after folding ASCII and Latin-1
@@ -35,8 +42,10 @@ class TTagList {
   // whose name part equals `name` under the folding; empty when none does.
   std::string_view Find(std::string_view name) const;
 
-  // Releases spare capacity once the list is complete.
-  void ShrinkToFit();
+  // Adds the lines "name=value" of `pairs` with the outcome of AddPair on
+  // each in turn, sorting once instead of inserting one at a time: time
+  // n log n where one by one takes n^2 for a game of many tag pairs.
+  void AddPairs(std::span<const TTagPair> pairs);
 
  private:
   // A line's bytes within text_.
@@ -48,8 +57,10 @@ class TTagList {
   std::string_view LineAt(TSpan span) const { return {text_.data() + span.offset, span.length}; }
   // Places the line that ends text_ and starts at `offset` into the order.
   std::size_t InsertTail(std::size_t offset);
+  // Drops from text_ the bytes of lines that are not in the list.
+  void Compact();
 
-  std::string text_;          // the bytes of all lines, in the order they were added
+  std::string text_;          // the bytes of all lines
   std::vector<TSpan> lines_;  // the lines in sorted order
 };
 
