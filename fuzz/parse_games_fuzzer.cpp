@@ -1,15 +1,18 @@
 // ParseGames on arbitrary bytes: whatever the text, every game it hands back
 // must hold only what the accepted notation can capture, and the only error
-// is the one for an empty text.
+// is the one for an empty text. Short texts must also give exactly the games
+// that a plain reference reader finds.
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
 #include <typeinfo>
+#include <vector>
 
 #include "common/exceptions.h"
 #include "pgn/pgn.h"
+#include "reference_reader.h"
 
 namespace {
 
@@ -73,6 +76,29 @@ void CheckGame(const TChessGame& game) {
   Require(IsOneOf(game.Termination, {"1-0", "0-1", "1/2-1/2", "*"}));
 }
 
+// The reference reader recurses once per byte it matches; texts this short
+// keep it well within the stack.
+constexpr std::size_t kReferenceLimit = 2048;
+
+void CheckAgainstReference(const TGameList& games, std::string_view text) {
+  const std::vector<TReferenceGame> expected = ReadReferenceGames(text);
+  Require(games.size() == expected.size());
+  for (std::size_t g = 0; g < games.size(); ++g) {
+    const TChessGame& game = games[g];
+    Require(game.TagPairs.Count() == expected[g].tagLines.size());
+    for (std::size_t i = 0; i < game.TagPairs.Count(); ++i) {
+      Require(game.TagPairs.Line(i) == expected[g].tagLines[i]);
+    }
+    Require(game.Moves.Count() == expected[g].moves.size());
+    for (std::size_t i = 0; i < game.Moves.Count(); ++i) {
+      for (TGroupIndex group = kFirstGroup; group <= kLastGroup; ++group) {
+        Require(game.Moves[i][group] == expected[g].moves[i][group - kFirstGroup]);
+      }
+    }
+    Require(game.Termination == expected[g].termination);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -82,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TGameList games = ParseGames(text);
     Require(!text.empty());
     for (const TChessGame& game : games) CheckGame(game);
+    if (text.size() <= kReferenceLimit) CheckAgainstReference(games, text);
   } catch (const ERegexError& error) {
     Require(text.empty() && typeid(error) == typeid(ERegexError) &&
             error.Message() == "Input string is empty");
