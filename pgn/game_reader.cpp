@@ -19,7 +19,7 @@ namespace {
 constexpr std::array<TMatchEngine, kSearchCount> kEngines{
     TMatchEngine::linear,        // searchGame
     TMatchEngine::backtracking,  // searchTagPair
-    TMatchEngine::backtracking,  // searchFullMove
+    TMatchEngine::linear,        // searchFullMove
     TMatchEngine::backtracking,  // searchTermination
     TMatchEngine::backtracking,  // searchMove
 };

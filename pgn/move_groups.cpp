@@ -51,7 +51,9 @@ constexpr auto kSquareNames = [] {
   return names;
 }();
 
-std::string_view SquareName(unsigned square) { return {kSquareNames.data() + 2 * square, 2}; }
+constexpr std::string_view SquareName(unsigned square) {
+  return {kSquareNames.data() + 2 * square, 2};
+}
 
 // For every byte, 1 + its position in `letters`, or 0 when it is none of
 // them: the code of a one-letter component.
@@ -115,7 +117,7 @@ std::optional<unsigned> Encode(TGroupIndex index, std::string_view text) {
   return std::nullopt;
 }
 
-std::string_view Decode(TGroupIndex index, unsigned code) {
+constexpr std::string_view Decode(TGroupIndex index, unsigned code) {
   if (code == 0) return {};
   switch (index) {
     case kPiece:
@@ -138,6 +140,23 @@ std::string_view Decode(TGroupIndex index, unsigned code) {
   return {};
 }
 
+// The number of codes of each component, the empty one included.
+constexpr std::array<unsigned, kGroupCount> kCodeCounts{
+    1 + kPieces.size(), 1 + 8 + 8 + kSquareCount, 2, kLongCastlingCode + 1, 5, 3};
+constexpr unsigned kMaxCodes = 1u << 7;
+
+// The text of every code of every component, so that reading one is a
+// lookup.
+constexpr auto kTexts = [] {
+  std::array<std::array<std::string_view, kMaxCodes>, kGroupCount> texts{};
+  for (TGroupIndex index = kFirstGroup; index <= kLastGroup; ++index) {
+    for (unsigned code = 0; code < kCodeCounts[index - kFirstGroup]; ++code) {
+      texts[index - kFirstGroup][code] = Decode(index, code);
+    }
+  }
+  return texts;
+}();
+
 void CheckIndex(TGroupIndex index) {
   if (index < kFirstGroup || index > kLastGroup) {
     throw EListError(ListIndexMessage(index));
@@ -158,7 +177,7 @@ std::uint32_t CheckedCode(TGroupIndex index, std::string_view text) {
 std::string_view TGroups::operator[](TGroupIndex index) const {
   CheckIndex(index);
   const TField field = kFields[index - kFirstGroup];
-  return Decode(index, (packed_ >> field.shift) & ((1u << field.width) - 1));
+  return kTexts[index - kFirstGroup][(packed_ >> field.shift) & ((1u << field.width) - 1)];
 }
 
 void TGroups::Set(TGroupIndex index, std::string_view text) {
