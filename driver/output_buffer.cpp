@@ -38,6 +38,24 @@ void TOutputBuffer::WriteOverflowing(std::string_view piece) {
   if (failed) RaiseDiskFull();
 }
 
+void TOutputBuffer::WritePiecesOverflowing(std::string_view bytes,
+                                           std::span<const std::uint16_t> pieceEnds) {
+  std::size_t written = 0;
+  auto next = pieceEnds.begin();
+  while (bytes.size() - written > kCapacity - used_) {
+    // The pieces that end within the free space are copied as they are; the
+    // first one that does not is written on its own, with its hand-over.
+    const std::size_t room = written + (kCapacity - used_);
+    const std::size_t fitting = written;
+    while (*next <= room) written = *next++;
+    used_ +=
+        bytes.substr(fitting, written - fitting).copy(bytes_.data() + used_, written - fitting);
+    Write(bytes.substr(written, *next - written));
+    written = *next++;
+  }
+  used_ += bytes.substr(written).copy(bytes_.data() + used_, bytes.size() - written);
+}
+
 void TOutputBuffer::HandOverAtStatementEnd() {
   if (!HandOver()) RaiseDiskFull();
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 // Standard output as the report sees it: pieces are collected in a buffer of
@@ -32,6 +34,20 @@ class TOutputBuffer {
   void Write(char piece) { Write(std::string_view(&piece, 1)); }
   void Write(std::size_t number);
 
+  // Pieces given at once: `bytes` holds them one after another, and
+  // `pieceEnds` the offset in `bytes` at which each ends. The same as
+  // writing them one by one, in fewer copies.
+  void WritePieces(std::string_view bytes, std::span<const std::uint16_t> pieceEnds) {
+    if (bytes.size() <= kCapacity - used_) {
+      used_ += bytes.copy(bytes_.data() + used_, bytes.size());
+    } else {
+      WritePiecesOverflowing(bytes, pieceEnds);
+    }
+  }
+
+  // Whether every write statement ends with a hand-over (a terminal).
+  bool HandsOverEveryStatement() const { return terminal_; }
+
   // A write statement: its pieces in turn, then its end.
   template <typename... Pieces>
   void Statement(const Pieces&... pieces) {
@@ -47,6 +63,7 @@ class TOutputBuffer {
 
  private:
   void WriteOverflowing(std::string_view piece);
+  void WritePiecesOverflowing(std::string_view bytes, std::span<const std::uint16_t> pieceEnds);
   void HandOverAtStatementEnd();
   // One write call of the buffered bytes, which are gone afterwards; false
   // when the system did not take them all.
