@@ -45,6 +45,10 @@ class TOutputBuffer {
     }
   }
 
+  // Whether `size` bytes fit into the free space: a piece that does is
+  // copied without a hand-over, just as its parts would be one by one.
+  bool Fits(std::size_t size) const { return size <= kCapacity - used_; }
+
   // Whether every write statement ends with a hand-over (a terminal).
   bool HandsOverEveryStatement() const { return terminal_; }
 

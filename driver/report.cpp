@@ -1,5 +1,6 @@
 #include "driver/report.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -12,70 +13,88 @@
 
 namespace {
 
-// The pieces of one move line, one after another, with the offset at which
-// each ends: the number, ". ", for each component its name, "=[", its text
-// and "] ", then the line feed.
+// The fixed text that stands before the text of component kGroup in a move
+// line: ". " after the number or "] " after the previous text, then the
+// name and "=[".
+template <TGroupIndex kGroup>
+constexpr auto kTextLead = [] {
+  constexpr std::string_view kBefore = kGroup == kFirstGroup ? ". " : "] ";
+  constexpr std::string_view kName = GroupNames[kGroup];
+  std::array<char, kBefore.size() + kName.size() + 2> lead{};
+  auto out = std::copy(kBefore.begin(), kBefore.end(), lead.begin());
+  out = std::copy(kName.begin(), kName.end(), out);
+  *out++ = '=';
+  *out = '[';
+  return lead;
+}();
+constexpr std::array<char, 3> kLineEnd{']', ' ', '\n'};
+
+// One move line: the number, ". ", for each component its name, "=[", its
+// text and "] ", then the line feed, each a piece of the report. Between two
+// component texts stands fixed text, so the line is built from seven fixed
+// runs and six texts; the ends of its pieces are worked out only when
+// asked for.
 class TMoveLine {
  public:
   TMoveLine(std::size_t number, const TGroups& move) {
-    const auto end = std::to_chars(bytes_.data(), bytes_.data() + kNumberDigits, number).ptr;
-    size_ = static_cast<std::size_t>(end - bytes_.data());
-    EndPiece();
-    AppendFixed(". ");
+    char* out = std::to_chars(bytes_.data(), bytes_.data() + kNumberDigits, number).ptr;
+    numberLength_ = static_cast<std::size_t>(out - bytes_.data());
+    const auto texts = move.Components();
     [&]<TGroupIndex... kGroups>(std::integer_sequence<TGroupIndex, kGroups...>) {
-      (AppendComponent<kFirstGroup + kGroups>(move), ...);
+      ((out = CopyFixed(out, kTextLead<kFirstGroup + kGroups>),
+        out = CopyText(out, texts[kGroups])),
+       ...);
     }
     (std::make_integer_sequence<TGroupIndex, kGroupCount>{});
-    AppendFixed("\n");
+    out = CopyFixed(out, kLineEnd);
+    size_ = static_cast<std::size_t>(out - bytes_.data());
+    for (std::size_t i = 0; i < kGroupCount; ++i) textLengths_[i] = texts[i].size();
   }
 
   std::string_view Bytes() const { return {bytes_.data(), size_}; }
-  std::span<const std::uint16_t> PieceEnds() const { return {pieceEnds_.data(), pieceCount_}; }
+
+  std::array<std::uint16_t, 1 + 1 + 4 * kGroupCount + 1> PieceEnds() const {
+    std::array<std::uint16_t, 1 + 1 + 4 * kGroupCount + 1> ends;
+    auto next = ends.begin();
+    std::size_t end = 0;
+    const auto piece = [&](std::size_t length) {
+      end += length;
+      *next++ = static_cast<std::uint16_t>(end);
+    };
+    piece(numberLength_);
+    piece(2);
+    for (TGroupIndex group = kFirstGroup; group <= kLastGroup; ++group) {
+      piece(GroupNames[group].size());
+      piece(2);
+      piece(textLengths_[group - kFirstGroup]);
+      piece(2);
+    }
+    piece(1);
+    return ends;
+  }
 
  private:
   static constexpr std::size_t kNumberDigits = std::numeric_limits<std::size_t>::digits10 + 1;
-  static constexpr std::size_t kPieceCount = 1 + 1 + 4 * kGroupCount + 1;
-  // The names, the fixed texts and the longest component texts ("O-O-O",
+  // The number, the fixed runs and the longest component texts ("O-O-O",
   // squares, "=Q") fit with room to spare.
   static constexpr std::size_t kCapacity = kNumberDigits + 128;
 
-  // One component, with its name known when compiling, so that copying the
-  // fixed pieces takes no call.
-  template <TGroupIndex kGroup>
-  void AppendComponent(const TGroups& move) {
-    static constexpr std::string_view kName = GroupNames[kGroup];
-    AppendFixed<kName.size()>(kName.data());
-    AppendFixed("=[");
-    AppendShort(move[kGroup]);
-    AppendFixed("] ");
-  }
-
   template <std::size_t kSize>
-  void AppendFixed(const char* piece) {
-    std::memcpy(bytes_.data() + size_, piece, kSize);
-    size_ += kSize;
-    EndPiece();
-  }
-  template <std::size_t kSize>
-  void AppendFixed(const char (&piece)[kSize]) {
-    AppendFixed<kSize - 1>(&piece[0]);
+  static char* CopyFixed(char* out, const std::array<char, kSize>& run) {
+    std::memcpy(out, run.data(), kSize);
+    return out + kSize;
   }
 
-  // A component text: a few bytes, where a call to memcpy costs more than
-  // the copy.
-  void AppendShort(std::string_view piece) {
-    char* out = bytes_.data() + size_;
-    for (const char byte : piece) *out++ = byte;
-    size_ = static_cast<std::size_t>(out - bytes_.data());
-    EndPiece();
+  // A few bytes, where a call to memcpy costs more than the copy.
+  static char* CopyText(char* out, std::string_view text) {
+    for (const char byte : text) *out++ = byte;
+    return out;
   }
-
-  void EndPiece() { pieceEnds_[pieceCount_++] = static_cast<std::uint16_t>(size_); }
 
   std::array<char, kCapacity> bytes_;
   std::size_t size_ = 0;
-  std::array<std::uint16_t, kPieceCount> pieceEnds_;
-  std::size_t pieceCount_ = 0;
+  std::size_t numberLength_ = 0;
+  std::array<std::size_t, kGroupCount> textLengths_;
 };
 
 void WriteMove(std::size_t k, const TGroups& move, TOutputBuffer& output) {
@@ -83,7 +102,11 @@ void WriteMove(std::size_t k, const TGroups& move, TOutputBuffer& output) {
   // handed over as its pieces would be one by one.
   if (!output.HandsOverEveryStatement()) {
     const TMoveLine line(k, move);
-    output.WritePieces(line.Bytes(), line.PieceEnds());
+    if (output.Fits(line.Bytes().size())) {
+      output.Write(line.Bytes());
+    } else {
+      output.WritePieces(line.Bytes(), line.PieceEnds());
+    }
     return;
   }
   output.Statement(k, ". ");

@@ -180,6 +180,14 @@ std::string_view TGroups::operator[](TGroupIndex index) const {
   return kTexts[index - kFirstGroup][(packed_ >> field.shift) & ((1u << field.width) - 1)];
 }
 
+std::array<std::string_view, kGroupCount> TGroups::Components() const {
+  std::array<std::string_view, kGroupCount> components;
+  for (std::size_t i = 0; i < kGroupCount; ++i) {
+    components[i] = kTexts[i][(packed_ >> kFields[i].shift) & ((1u << kFields[i].width) - 1)];
+  }
+  return components;
+}
+
 void TGroups::Set(TGroupIndex index, std::string_view text) {
   CheckIndex(index);
   const TField field = kFields[index - kFirstGroup];

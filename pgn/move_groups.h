@@ -35,6 +35,9 @@ class TGroups {
   // Component `index`; the view stays valid for the life of the program.
   std::string_view operator[](TGroupIndex index) const;
 
+  // All six components, PIECE first.
+  std::array<std::string_view, kGroupCount> Components() const;
+
   // Sets component `index`. Raises EAssertionFailed when `text` is not a
   // value the move pattern can capture for that component.
   void Set(TGroupIndex index, std::string_view text);
