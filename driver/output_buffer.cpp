@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 #include "common/exceptions.h"
@@ -27,25 +28,76 @@ void TOutputBuffer::Write(std::size_t number) {
 }
 
 void TOutputBuffer::WriteOverflowing(std::string_view piece) {
-  bool failed = false;
-  while (piece.size() > kCapacity - used_) {
-    const std::size_t head = piece.copy(bytes_.data() + used_, kCapacity - used_);
-    used_ = kCapacity;
+  const std::uint64_t pieceEnd = before_ + used_ + piece.size();
+  failed_ = false;
+  while (!Fits(piece.size())) {
+    const std::size_t head = piece.copy(bytes_.data() + used_, open_ + kCapacity - used_);
+    used_ += head;
     piece.remove_prefix(head);
-    if (!HandOver()) failed = true;
+    Seal(pieceEnd);
   }
   used_ += piece.copy(bytes_.data() + used_, piece.size());
-  if (failed) RaiseDiskFull();
+  if (failed_) {
+    failed_ = false;
+    RaiseDiskFull();
+  }
 }
 
-void TOutputBuffer::WritePiecesOverflowing(std::string_view bytes,
-                                           std::span<const std::uint16_t> pieceEnds) {
+void TOutputBuffer::Seal(std::uint64_t pieceEnd) {
+  // A terminal, or a piece whose hand-over failed: at once, as it comes.
+  if (terminal_ || failed_) {
+    if (!HandOverOpen()) failed_ = true;
+    return;
+  }
+  causeEnds_[open_ / kCapacity] = pieceEnd;
+  open_ += kCapacity;
+  if (open_ < kStageCapacity) return;
+  switch (HandOverStage(pieceEnd)) {
+    case TStageOutcome::handedOver:
+      return;
+    case TStageOutcome::failedInCurrent:
+      failed_ = true;
+      return;
+    case TStageOutcome::failedEarlier:
+      RaiseDiskFull();
+  }
+}
+
+TOutputBuffer::TStageOutcome TOutputBuffer::HandOverStage(std::uint64_t currentPieceEnd) noexcept {
+  const std::size_t staged = open_ / kCapacity;
+  for (std::size_t buffer = 0; buffer < staged; ++buffer) {
+    if (HandOver(bytes_.data() + buffer * kCapacity, kCapacity)) continue;
+    // The piece that caused this hand-over still made its further ones.
+    const std::uint64_t causeEnd = causeEnds_[buffer];
+    std::size_t next = buffer + 1;
+    for (; next < staged && causeEnds_[next] == causeEnd; ++next) {
+      HandOver(bytes_.data() + next * kCapacity, kCapacity);
+    }
+    if (causeEnd == currentPieceEnd) {
+      KeepOnly(next * kCapacity, used_);
+      return TStageOutcome::failedInCurrent;
+    }
+    KeepOnly(next * kCapacity, static_cast<std::size_t>(causeEnd - before_));
+    return TStageOutcome::failedEarlier;
+  }
+  KeepOnly(open_, used_);
+  return TStageOutcome::handedOver;
+}
+
+void TOutputBuffer::KeepOnly(std::size_t from, std::size_t to) noexcept {
+  std::memmove(bytes_.data(), bytes_.data() + from, to - from);
+  before_ += from;
+  open_ = 0;
+  used_ = to - from;
+}
+
+void TOutputBuffer::WritePieces(std::string_view bytes, std::span<const std::uint16_t> pieceEnds) {
   std::size_t written = 0;
   auto next = pieceEnds.begin();
-  while (bytes.size() - written > kCapacity - used_) {
+  while (!Fits(bytes.size() - written)) {
     // The pieces that end within the free space are copied as they are; the
     // first one that does not is written on its own, with its hand-over.
-    const std::size_t room = written + (kCapacity - used_);
+    const std::size_t room = written + (open_ + kCapacity - used_);
     const std::size_t fitting = written;
     while (*next <= room) written = *next++;
     used_ +=
@@ -57,21 +109,30 @@ void TOutputBuffer::WritePiecesOverflowing(std::string_view bytes,
 }
 
 void TOutputBuffer::HandOverAtStatementEnd() {
-  if (!HandOver()) RaiseDiskFull();
+  if (!HandOverOpen()) RaiseDiskFull();
 }
 
 void TOutputBuffer::Flush() {
-  if (!HandOver()) RaiseDiskFull();
+  if (HandOverStage(std::numeric_limits<std::uint64_t>::max()) != TStageOutcome::handedOver) {
+    RaiseDiskFull();
+  }
+  if (!HandOverOpen()) RaiseDiskFull();
 }
 
-void TOutputBuffer::FlushQuietly() noexcept { HandOver(); }
+void TOutputBuffer::FlushQuietly() noexcept {
+  HandOverStage(std::numeric_limits<std::uint64_t>::max());
+  HandOverOpen();
+}
 
-bool TOutputBuffer::HandOver() noexcept {
-  if (used_ == 0) return true;
-  const std::size_t count = used_;
-  used_ = 0;
+bool TOutputBuffer::HandOverOpen() noexcept {
+  const std::size_t count = used_ - open_;
+  used_ = open_;
+  return count == 0 || HandOver(bytes_.data() + open_, count);
+}
+
+bool TOutputBuffer::HandOver(const char* data, std::size_t count) noexcept {
   for (;;) {
-    const ssize_t written = write(descriptor_, bytes_.data(), count);
+    const ssize_t written = write(descriptor_, data, count);
     if (written >= 0) return static_cast<std::size_t>(written) == count;
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return false;

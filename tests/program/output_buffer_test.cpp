@@ -2,11 +2,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <csignal>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -80,6 +86,126 @@ TEST(OutputBufferTest, PiecesAtOnceFareAsPiecesOneByOne) {
                   WriteAndCollect(full, filler, pieces, false));
       }
     }
+  }
+}
+
+// The buffer as it hands over: each full buffer at once, in one write call.
+class TPlainBuffer {
+ public:
+  explicit TPlainBuffer(int descriptor) : descriptor_(descriptor) {}
+
+  void Write(std::string_view piece) {
+    bool failed = false;
+    while (piece.size() > kCapacity - used_) {
+      const std::size_t head = piece.copy(bytes_.data() + used_, kCapacity - used_);
+      used_ = kCapacity;
+      piece.remove_prefix(head);
+      if (!HandOver()) failed = true;
+    }
+    used_ += piece.copy(bytes_.data() + used_, piece.size());
+    if (failed) throw EInOutError("Disk Full", 101);
+  }
+  void Flush() {
+    if (!HandOver()) throw EInOutError("Disk Full", 101);
+  }
+  void FlushQuietly() { HandOver(); }
+
+ private:
+  static constexpr std::size_t kCapacity = TOutputBuffer::kCapacity;
+
+  bool HandOver() {
+    const std::size_t count = used_;
+    used_ = 0;
+    return count == 0 || write(descriptor_, bytes_.data(), count) == static_cast<ssize_t>(count);
+  }
+
+  int descriptor_;
+  std::size_t used_ = 0;
+  std::array<char, kCapacity> bytes_;
+};
+
+// Writes `pieces` and flushes, in a child process whose files may not grow
+// past `limit` bytes, so that the write calls fail from there on (the one
+// that crosses it takes only part of its bytes). Gives the bytes that reached
+// the file, whether an error was raised, and what the quiet flush after it
+// hands over.
+template <typename Buffer>
+TOutcome WriteWithLimit(const std::vector<std::string>& pieces, rlim_t limit) {
+  TTempDir folder;
+  const std::string path = folder.Path("out");
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    const rlimit fileSize{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &fileSize);
+    signal(SIGXFSZ, SIG_IGN);
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    char raised = '0';
+    auto output = std::make_unique<Buffer>(descriptor);
+    try {
+      for (const std::string& piece : pieces) output->Write(piece);
+      output->Flush();
+    } catch (const EInOutError&) {
+      raised = '1';
+    }
+    if (write(pipeEnds[1], &raised, 1) != 1) _exit(1);
+    dup2(pipeEnds[1], descriptor);
+    output->FlushQuietly();
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  std::string fromChild;
+  std::array<char, 4096> chunk;
+  for (ssize_t count; (count = read(pipeEnds[0], chunk.data(), chunk.size())) > 0;) {
+    fromChild.append(chunk.data(), static_cast<std::size_t>(count));
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::ifstream stream(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << stream.rdbuf();
+  return {!fromChild.empty() && fromChild[0] == '1',
+          contents.str() + "|" + (fromChild.empty() ? "" : fromChild.substr(1))};
+}
+
+// Full buffers wait in the stage and go out in bursts; wherever the system
+// stops taking them, the file, the error and what is left to hand over are
+// those of handing every buffer over at once.
+TEST(OutputBufferTest, StagedHandOversFailAsImmediateOnes) {
+  std::vector<std::string> pieces;
+  for (int i = 0; i < 3000; ++i) {
+    pieces.push_back(std::to_string(i));
+    pieces.push_back(std::string(static_cast<std::size_t>(i % 37), 'a' + i % 26));
+    if (i % 500 == 7) pieces.push_back(std::string(70'000 + i, 'L'));
+    if (i % 300 == 11) pieces.push_back(std::string(300, 'M'));
+  }
+  std::size_t total = 0;
+  for (const std::string& piece : pieces) total += piece.size();
+  constexpr std::size_t kStage = TOutputBuffer::kCapacity * TOutputBuffer::kStagedBuffers;
+  std::vector<rlim_t> limits{0,
+                             1,
+                             255,
+                             256,
+                             257,
+                             1000,
+                             kStage - 1,
+                             kStage,
+                             kStage + 1,
+                             kStage + 300,
+                             2 * kStage + 5,
+                             total - 1,
+                             total,
+                             total + 1};
+  for (rlim_t limit = 3 * kStage; limit < total; limit += 28'657) limits.push_back(limit);
+  for (const rlim_t limit : limits) {
+    SCOPED_TRACE("files limited to " + std::to_string(limit) + " bytes");
+    const TOutcome staged = WriteWithLimit<TOutputBuffer>(pieces, limit);
+    EXPECT_EQ(staged.raised, limit < total);
+    EXPECT_EQ(staged, WriteWithLimit<TPlainBuffer>(pieces, limit));
   }
 }
 
