@@ -92,6 +92,21 @@ void TOutputBuffer::KeepOnly(std::size_t from, std::size_t to) noexcept {
 }
 
 void TOutputBuffer::WritePieces(std::string_view bytes, std::span<const std::uint16_t> pieceEnds) {
+  if (!terminal_ && used_ + bytes.size() <= kStageCapacity) {
+    // Staged hand-overs happen later anyway: copy all at once, and stage each
+    // buffer that fills on the way with the piece that holds the first byte
+    // past it, the one whose writing would hand it over.
+    const std::uint64_t start = before_ + used_;
+    used_ += bytes.copy(bytes_.data() + used_, bytes.size());
+    auto cause = pieceEnds.begin();
+    while (used_ - open_ > kCapacity) {
+      const std::uint64_t full = before_ + open_ + kCapacity - start;
+      while (*cause <= full) ++cause;
+      causeEnds_[open_ / kCapacity] = start + *cause;
+      open_ += kCapacity;
+    }
+    return;
+  }
   std::size_t written = 0;
   auto next = pieceEnds.begin();
   while (!Fits(bytes.size() - written)) {

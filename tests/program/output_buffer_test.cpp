@@ -54,6 +54,7 @@ TOutcome WriteAndCollect(bool full, const std::string& filler,
       } else {
         for (const std::string& piece : pieces) output.Write(piece);
       }
+      output.Flush();
     } catch (const EInOutError&) {
       outcome.raised = true;
     }
@@ -89,10 +90,43 @@ TEST(OutputBufferTest, PiecesAtOnceFareAsPiecesOneByOne) {
   }
 }
 
-// The buffer as it hands over: each full buffer at once, in one write call.
+// A run of pieces, as the report writes a move line.
+using TLine = std::vector<std::string>;
+
+// The buffer under test, given each line as the report gives it: a single
+// piece as it is, else whole when it fits and as pieces at once when not.
+class TStagedBuffer : public TOutputBuffer {
+ public:
+  using TOutputBuffer::TOutputBuffer;
+
+  void WriteLine(const TLine& line) {
+    if (line.size() == 1) {
+      Write(line.front());
+      return;
+    }
+    std::string bytes;
+    std::vector<std::uint16_t> ends;
+    for (const std::string& piece : line) {
+      bytes += piece;
+      ends.push_back(static_cast<std::uint16_t>(bytes.size()));
+    }
+    if (Fits(bytes.size())) {
+      Write(bytes);
+    } else {
+      WritePieces(bytes, ends);
+    }
+  }
+};
+
+// The buffer as it hands over: each full buffer at once, in one write call;
+// it is given every piece on its own.
 class TPlainBuffer {
  public:
   explicit TPlainBuffer(int descriptor) : descriptor_(descriptor) {}
+
+  void WriteLine(const TLine& line) {
+    for (const std::string& piece : line) Write(piece);
+  }
 
   void Write(std::string_view piece) {
     bool failed = false;
@@ -130,7 +164,7 @@ class TPlainBuffer {
 // the file, whether an error was raised, and what the quiet flush after it
 // hands over.
 template <typename Buffer>
-TOutcome WriteWithLimit(const std::vector<std::string>& pieces, rlim_t limit) {
+TOutcome WriteWithLimit(const std::vector<TLine>& lines, rlim_t limit) {
   TTempDir folder;
   const std::string path = folder.Path("out");
   int pipeEnds[2];
@@ -145,7 +179,7 @@ TOutcome WriteWithLimit(const std::vector<std::string>& pieces, rlim_t limit) {
     char raised = '0';
     auto output = std::make_unique<Buffer>(descriptor);
     try {
-      for (const std::string& piece : pieces) output->Write(piece);
+      for (const TLine& line : lines) output->WriteLine(line);
       output->Flush();
     } catch (const EInOutError&) {
       raised = '1';
@@ -174,17 +208,22 @@ TOutcome WriteWithLimit(const std::vector<std::string>& pieces, rlim_t limit) {
 
 // Full buffers wait in the stage and go out in bursts; wherever the system
 // stops taking them, the file, the error and what is left to hand over are
-// those of handing every buffer over at once.
+// those of handing every buffer over at once, piece by piece.
 TEST(OutputBufferTest, StagedHandOversFailAsImmediateOnes) {
-  std::vector<std::string> pieces;
-  for (int i = 0; i < 3000; ++i) {
-    pieces.push_back(std::to_string(i));
-    pieces.push_back(std::string(static_cast<std::size_t>(i % 37), 'a' + i % 26));
-    if (i % 500 == 7) pieces.push_back(std::string(70'000 + i, 'L'));
-    if (i % 300 == 11) pieces.push_back(std::string(300, 'M'));
-  }
+  std::vector<TLine> lines;
   std::size_t total = 0;
-  for (const std::string& piece : pieces) total += piece.size();
+  for (int i = 0; i < 3000; ++i) {
+    TLine& line = lines.emplace_back();
+    line.push_back(std::to_string(i));
+    line.push_back("");
+    line.push_back(std::string(static_cast<std::size_t>(i % 37), 'a' + i % 26));
+    line.push_back(std::string(static_cast<std::size_t>(i % 5), 'b'));
+    if (i % 500 == 7) lines.push_back({std::string(70'000 + i, 'L')});
+    if (i % 300 == 11) lines.push_back({std::string(300, 'M'), "m"});
+  }
+  for (const TLine& line : lines) {
+    for (const std::string& piece : line) total += piece.size();
+  }
   constexpr std::size_t kStage = TOutputBuffer::kCapacity * TOutputBuffer::kStagedBuffers;
   std::vector<rlim_t> limits{0,
                              1,
@@ -203,9 +242,9 @@ TEST(OutputBufferTest, StagedHandOversFailAsImmediateOnes) {
   for (rlim_t limit = 3 * kStage; limit < total; limit += 28'657) limits.push_back(limit);
   for (const rlim_t limit : limits) {
     SCOPED_TRACE("files limited to " + std::to_string(limit) + " bytes");
-    const TOutcome staged = WriteWithLimit<TOutputBuffer>(pieces, limit);
+    const TOutcome staged = WriteWithLimit<TStagedBuffer>(lines, limit);
     EXPECT_EQ(staged.raised, limit < total);
-    EXPECT_EQ(staged, WriteWithLimit<TPlainBuffer>(pieces, limit));
+    EXPECT_EQ(staged, WriteWithLimit<TPlainBuffer>(lines, limit));
   }
 }
 
