@@ -93,7 +93,8 @@ class TGameReader {
       if (token.size() > TTokenMoves::kMaxLength) {
         SearchToken(token);
       } else if (const auto known = tokenMoves_.Find(token)) {
-        moves_.insert(moves_.end(), known->begin(), known->end());
+        // One at a time: mostly there is one, where a range insert costs more.
+        for (const TGroups& record : *known) moves_.push_back(record);
       } else {
         const std::size_t first = moves_.size();
         SearchToken(token);
