@@ -71,6 +71,24 @@ void WriteAll(const TFileDescriptor& file, std::string_view contents) {
   }
 }
 
+// A pipe or a device has no size to go by; it is read until it ends.
+std::string ReadToEnd(const TFileDescriptor& file) {
+  constexpr std::size_t kFirstChunk = std::size_t{64} << 10;
+  std::string contents;
+  std::size_t used = 0;
+  for (;;) {
+    if (used == contents.size()) contents.resize(std::max(kFirstChunk, 2 * contents.size()));
+    const std::size_t room = std::min(contents.size() - used, kMaxChunk);
+    const ssize_t done = read(file.Get(), contents.data() + used, room);
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) throw EReadError("Stream read error");
+    if (done == 0) break;
+    used += static_cast<std::size_t>(done);
+  }
+  contents.resize(used);
+  return contents;
+}
+
 }  // namespace
 
 std::string TFile::ReadText(std::string_view path) {
@@ -81,6 +99,7 @@ std::string TFile::ReadText(std::string_view path) {
   if (fstat(file.Get(), &status) != 0) RaiseOpenError(path, errno);
   // Opening a directory for reading succeeds; reading it does not.
   if (S_ISDIR(status.st_mode)) RaiseOpenError(path, EISDIR);
+  if (!S_ISREG(status.st_mode)) return ReadToEnd(file);
 
   std::string contents;
   const auto size = static_cast<std::uintmax_t>(status.st_size);

@@ -13,7 +13,8 @@ class TFile : public TObject {
  public:
   TFile() = delete;
 
-  // The whole contents of the file at `path`. Raises EFOpenError when the
+  // The whole contents of the file at `path`; a pipe or a device is read
+  // until it ends. Raises EFOpenError when the
   // file cannot be opened (missing, a directory, no permission, locked) and
   // EReadError when fewer bytes than its size can be read.
   static std::string ReadText(std::string_view path);

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "common/exceptions.h"
 #include "fileio/file_descriptor.h"
@@ -102,6 +103,21 @@ TEST_F(FileTest, WriteTextIntoAMissingFolderCannotCreate) {
   ExpectThrowMessage<EFCreateError>(
       [&] { TFile::WriteText(path, "x"); },
       "Unable to create file \"" + path + "\": No such file or directory");
+}
+
+TEST_F(FileTest, ReadTextReadsAPipeUntilItEnds) {
+  const std::string path = dir_.Path("games.fifo");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  // More than a pipe holds at once, so the reader must keep reading.
+  std::string contents;
+  while (contents.size() < 300'000) contents.append(AllBytes());
+  std::thread writer([&] {
+    std::ofstream(path, std::ios::binary)
+        .write(contents.data(), static_cast<std::streamsize>(contents.size()));
+  });
+  const std::string read = TFile::ReadText(path);
+  writer.join();
+  EXPECT_EQ(read, contents);
 }
 
 TEST_F(FileTest, APathWithAZeroByteOpensNothing) {
