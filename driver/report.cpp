@@ -53,8 +53,11 @@ class TMoveLine {
 
   std::string_view Bytes() const { return {bytes_.data(), size_}; }
 
-  std::array<std::uint16_t, 1 + 1 + 4 * kGroupCount + 1> PieceEnds() const {
-    std::array<std::uint16_t, 1 + 1 + 4 * kGroupCount + 1> ends;
+  // The number, ". ", four pieces per component and the line end.
+  static constexpr std::size_t kPieceCount = 1 + 1 + 4 * kGroupCount + 1;
+
+  std::array<std::uint16_t, kPieceCount> PieceEnds() const {
+    std::array<std::uint16_t, kPieceCount> ends;
     auto next = ends.begin();
     std::size_t end = 0;
     const auto piece = [&](std::size_t length) {
