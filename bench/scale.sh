@@ -42,14 +42,23 @@ median() { sort -g | awk '{ value[NR] = $1 } END { print value[int((NR + 1) / 2)
 
 # Runs every file given RUNS times, interleaved, and prints per file its
 # size, median seconds, nanoseconds per byte and peak memory per byte; the
-# nanoseconds per byte of each go to the array `per_byte`, in order.
+# nanoseconds per byte of each go to the array `per_byte`, in order. With
+# spread_first=1 the first file runs again after each of the others, so that
+# its short runs sample the same stretch of time as their long ones: the
+# machine's speed drifts.
 declare -a per_byte
+spread_first=0
 measure_files() {
   local -a files=("$@") results=()
   local file i run
   for file in "${files[@]}"; do run_once "$file" >/dev/null; done
   for ((run = 0; run < runs; run++)); do
-    for i in "${!files[@]}"; do results[i]+="$(run_once "${files[i]}")"$'\n'; done
+    for i in "${!files[@]}"; do
+      results[i]+="$(run_once "${files[i]}")"$'\n'
+      if [ "$spread_first" = 1 ] && [ "$i" -gt 0 ]; then
+        results[0]+="$(run_once "${files[0]}")"$'\n'
+      fi
+    done
   done
   per_byte=()
   for i in "${!files[@]}"; do
@@ -73,7 +82,7 @@ for size in "${sizes[@]}"; do
   corpora+=("$corpus")
 done
 header
-measure_files "${corpora[@]}"
+spread_first=1 measure_files "${corpora[@]}"
 growth=("${per_byte[@]}")
 for i in "${!sizes[@]}"; do
   printf 'per-byte cost at %s / at %s: %.3f\n' "${sizes[i]}" "${sizes[0]}" \
