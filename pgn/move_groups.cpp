@@ -27,6 +27,17 @@ struct TField {
 constexpr std::array<TField, kGroupCount> kFields{
     {{0, 3}, {3, 7}, {10, 1}, {11, 7}, {18, 3}, {21, 2}}};
 
+// The bits of component `index` in the packed record.
+constexpr std::uint32_t FieldMask(TGroupIndex index) {
+  const TField field = kFields[index - kFirstGroup];
+  return ((1u << field.width) - 1) << field.shift;
+}
+
+// The code of component `index` in `packed`.
+constexpr unsigned FieldCode(std::uint32_t packed, TGroupIndex index) {
+  return (packed & FieldMask(index)) >> kFields[index - kFirstGroup].shift;
+}
+
 constexpr std::string_view kPieces = "PNBRQK";
 constexpr std::string_view kFiles = "abcdefgh";
 constexpr std::string_view kRanks = "12345678";
@@ -176,23 +187,21 @@ std::uint32_t CheckedCode(TGroupIndex index, std::string_view text) {
 
 std::string_view TGroups::operator[](TGroupIndex index) const {
   CheckIndex(index);
-  const TField field = kFields[index - kFirstGroup];
-  return kTexts[index - kFirstGroup][(packed_ >> field.shift) & ((1u << field.width) - 1)];
+  return kTexts[index - kFirstGroup][FieldCode(packed_, index)];
 }
 
 std::array<std::string_view, kGroupCount> TGroups::Components() const {
   std::array<std::string_view, kGroupCount> components;
-  for (std::size_t i = 0; i < kGroupCount; ++i) {
-    components[i] = kTexts[i][(packed_ >> kFields[i].shift) & ((1u << kFields[i].width) - 1)];
+  for (TGroupIndex index = kFirstGroup; index <= kLastGroup; ++index) {
+    components[index - kFirstGroup] = kTexts[index - kFirstGroup][FieldCode(packed_, index)];
   }
   return components;
 }
 
 void TGroups::Set(TGroupIndex index, std::string_view text) {
   CheckIndex(index);
-  const TField field = kFields[index - kFirstGroup];
-  const std::uint32_t mask = ((1u << field.width) - 1) << field.shift;
-  packed_ = (packed_ & ~mask) | (CheckedCode(index, text) << field.shift);
+  packed_ = (packed_ & ~FieldMask(index)) |
+            (CheckedCode(index, text) << kFields[index - kFirstGroup].shift);
 }
 
 void TGroups::Assign(std::span<const std::string_view, kGroupCount> components) {
