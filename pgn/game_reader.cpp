@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "pgn/matcher.h"
@@ -34,8 +35,7 @@ class TGameReader {
  public:
   TGameReader() {
     for (std::size_t search = 0; search < kSearchCount; ++search) {
-      matchers_[search] =
-          CreateMatcher(SearchPatterns[static_cast<TSearch>(search)], kEngines[search]);
+      matchers_[search] = CreateMatcher(PatternOf(static_cast<TSearch>(search)), kEngines[search]);
     }
   }
 
@@ -49,6 +49,22 @@ class TGameReader {
   }
 
  private:
+  // The full-move search finds a whole run of consecutive full moves at
+  // once: the same full moves that the full-move pattern's successive
+  // matches give one by one. At a start, the first path of the repeated
+  // pattern takes the full move that the pattern alone takes there (no path
+  // after it can fail), and each further turn the full move that matches
+  // right where the last one ended, which is where the next plain search
+  // would find it; the run ends where that search would have to skip text.
+  // Nothing is lost by not telling the full moves of a run apart, since the
+  // records of a run are those of its full moves in turn, and a game's
+  // moves take a few engine calls instead of one a full move.
+  static std::string PatternOf(TSearch search) {
+    const std::string_view pattern = SearchPatterns[search];
+    if (search != TSearch::searchFullMove) return std::string(pattern);
+    return "(?:" + std::string(pattern) + ")+";
+  }
+
   TMatcher& Matcher(TSearch search) { return *matchers_[static_cast<std::size_t>(search)]; }
 
   // Tag pairs and move records are collected first and handed to the game in
@@ -56,40 +72,64 @@ class TGameReader {
   void ReadGame(std::string_view gameText, TChessGame& game) {
     TMatcher& tagSearch = Matcher(TSearch::searchTagPair);
     tagPairs_.clear();
+    std::size_t tagsEnd = 0;
     for (bool found = tagSearch.Search(gameText); found; found = tagSearch.SearchAgain()) {
       tagPairs_.push_back({tagSearch.MatchText(1), tagSearch.MatchText(2)});
+      const std::string_view tagPair = tagSearch.MatchText(0);
+      tagsEnd = static_cast<std::size_t>(tagPair.data() + tagPair.size() - gameText.data());
     }
     game.TagPairs.AddPairs(tagPairs_);
-    TMatcher& fullMoveSearch = Matcher(TSearch::searchFullMove);
     moves_.clear();
-    for (bool found = fullMoveSearch.Search(gameText); found;
-         found = fullMoveSearch.SearchAgain()) {
-      SplitMoves(fullMoveSearch.MatchText(0));
-    }
+    // The tag search finds the game's tag pairs one by one, so the last one
+    // ends with the "]" where the tag section ends. No full move holds a
+    // "]", so none spans that end, and the full moves of the game text are
+    // those of the tag section followed by those of the rest. A full move
+    // holds a dot followed by whitespace, which tag sections seldom do.
+    const std::string_view tagSection = gameText.substr(0, tagsEnd);
+    if (HoldsDotBeforeWhitespace(tagSection)) SearchFullMoves(tagSection);
+    SearchFullMoves(gameText.substr(tagsEnd));
     game.Moves.Append(moves_);
     TMatcher& terminationSearch = Matcher(TSearch::searchTermination);
     if (terminationSearch.Search(gameText)) game.Termination = terminationSearch.MatchText(0);
   }
 
-  // Collects a record for every move in `fullMove`, with the outcome of
-  // the move search over the whole of it, but searching each distinct move
-  // text once per call:
+  static bool HoldsDotBeforeWhitespace(std::string_view text) {
+    for (std::size_t dot = text.find('.'); dot != std::string_view::npos;
+         dot = text.find('.', dot + 1)) {
+      if (dot + 1 < text.size() && IsWhitespace(text[dot + 1])) return true;
+    }
+    return false;
+  }
+
+  void SearchFullMoves(std::string_view text) {
+    TMatcher& fullMoveSearch = Matcher(TSearch::searchFullMove);
+    for (bool found = fullMoveSearch.Search(text); found; found = fullMoveSearch.SearchAgain()) {
+      SplitMoves(fullMoveSearch.MatchText(0));
+    }
+  }
+
+  // Collects a record for every move in `fullMoves`, a run of full moves,
+  // with the outcome of the move search over each of them, but searching
+  // each distinct move text once per call:
   // - A match depends only on the text from where it starts on, and the move
   //   pattern takes no whitespace, so no match spans whitespace, and the
   //   matches in a run of non-whitespace bytes (a token) are those that the
   //   search finds in the token alone.
-  // - No match starts in whitespace, nor in the move number and its dot (a
+  // - No match starts in whitespace, nor in a move number and its dot (a
   //   move needs a square after its digits).
-  // So the records of the full move are those of its tokens after the
-  // number, one after another, and the records of a token are fixed by its
+  // So the records of the run are those of its tokens other than the
+  // numbers, one after another, and the records of a token are fixed by its
   // bytes.
-  void SplitMoves(std::string_view fullMove) {
-    for (std::size_t start = fullMove.find('.') + 1;;) {
-      while (start < fullMove.size() && IsWhitespace(fullMove[start])) ++start;
-      if (start == fullMove.size()) return;
+  void SplitMoves(std::string_view fullMoves) {
+    for (std::size_t start = 0;;) {
+      while (start < fullMoves.size() && IsWhitespace(fullMoves[start])) ++start;
+      if (start == fullMoves.size()) return;
       std::size_t end = start;
-      while (end < fullMove.size() && !IsWhitespace(fullMove[end])) ++end;
-      const std::string_view token = fullMove.substr(start, end - start);
+      while (end < fullMoves.size() && !IsWhitespace(fullMoves[end])) ++end;
+      const std::string_view token = fullMoves.substr(start, end - start);
+      start = end;
+      // A move number with its dot; a move never ends in a dot.
+      if (token.back() == '.') continue;
       if (token.size() > TTokenMoves::kMaxLength) {
         SearchToken(token);
       } else if (const auto known = tokenMoves_.Find(token)) {
@@ -100,7 +140,6 @@ class TGameReader {
         SearchToken(token);
         tokenMoves_.Add(token, std::span<const TGroups>(moves_).subspan(first));
       }
-      start = end;
     }
   }
 

@@ -1,8 +1,9 @@
 // The reader and its parts take shortcuts for speed: tag lines sorted once
-// per game, the move search begun at the first move, skipped after the last
-// and done once per distinct move text, the linear engine's search begun at
-// the first byte that can start a match. Each must give exactly what the
-// plain algorithm gives.
+// per game, full moves found a run at a time and looked for in the tag
+// section only where it may hold one, the move search done once per
+// distinct move text, the linear engine's search begun at the first byte
+// that can start a match. Each must give exactly what the plain algorithm
+// gives.
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,9 @@ TEST(ReaderShortcutsTest, ParseGamesGivesWhatThePlainAlgorithmGives) {
        "[A \"1\"]\n123456789. e4 e5 123456789. d4 0-1"},
       {"full moves and markers in tag values",
        "[Event \"Blitz 1. e4 e5 2. Nf3 final *\"]\n[Site \"12. O-O-O \"]\n1. d4 1-0"},
+      {"runs of full moves in tag values broken by other text, and dots before spaces",
+       "[Event \"1. e4 e5 2. Nf3 x 3. d4 4.  c4\t\"]\n[Date \"2024. 01. 5. \"]\n"
+       "[Site \"7. Ke2 Ke7 8. Ke1 \"]\n1. d4 d5 2. c4 3. Nc3 1/2-1/2"},
       {"tag pairs repeated, in other letter case, and out of order",
        "[White \"Anna\"]\n[white \"anna\"]\n[Black \"Ben\"]\n[WHITE \"ANNA\"]\n"
        "[White \"Bob\"]\n[Black \"Ben\"]\n[ECO \"C20\"]\n[Event \"Club\"]\n1. e4 *"},
