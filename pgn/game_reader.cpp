@@ -2,7 +2,6 @@
 
 #include <array>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "pgn/matcher.h"
@@ -12,7 +11,7 @@
 namespace {
 
 // The game search runs over the whole text, and the full-move search over a
-// whole game, whose tag values may hold long runs of digits; both patterns
+// game's tag section, whose values may hold long runs of digits; both patterns
 // repeat without bound, where a backtracking engine can take time quadratic
 // in the subject. The other three are bounded, or searched only at "[" or on
 // one full move, and want their groups, which the backtracking engine hands
@@ -35,7 +34,8 @@ class TGameReader {
  public:
   TGameReader() {
     for (std::size_t search = 0; search < kSearchCount; ++search) {
-      matchers_[search] = CreateMatcher(PatternOf(static_cast<TSearch>(search)), kEngines[search]);
+      matchers_[search] =
+          CreateMatcher(SearchPatterns[static_cast<TSearch>(search)], kEngines[search]);
     }
   }
 
@@ -49,22 +49,6 @@ class TGameReader {
   }
 
  private:
-  // The full-move search finds a whole run of consecutive full moves at
-  // once: the same full moves that the full-move pattern's successive
-  // matches give one by one. At a start, the first path of the repeated
-  // pattern takes the full move that the pattern alone takes there (no path
-  // after it can fail), and each further turn the full move that matches
-  // right where the last one ended, which is where the next plain search
-  // would find it; the run ends where that search would have to skip text.
-  // Nothing is lost by not telling the full moves of a run apart, since the
-  // records of a run are those of its full moves in turn, and a game's
-  // moves take a few engine calls instead of one a full move.
-  static std::string PatternOf(TSearch search) {
-    const std::string_view pattern = SearchPatterns[search];
-    if (search != TSearch::searchFullMove) return std::string(pattern);
-    return "(?:" + std::string(pattern) + ")+";
-  }
-
   TMatcher& Matcher(TSearch search) { return *matchers_[static_cast<std::size_t>(search)]; }
 
   // Tag pairs and move records are collected first and handed to the game in
@@ -83,11 +67,23 @@ class TGameReader {
     // The tag search finds the game's tag pairs one by one, so the last one
     // ends with the "]" where the tag section ends. No full move holds a
     // "]", so none spans that end, and the full moves of the game text are
-    // those of the tag section followed by those of the rest. A full move
-    // holds a dot followed by whitespace, which tag sections seldom do.
+    // those of the tag section followed by those of the rest.
+    //
+    // A full move holds a dot followed by whitespace, which tag sections
+    // seldom do.
     const std::string_view tagSection = gameText.substr(0, tagsEnd);
     if (HoldsDotBeforeWhitespace(tagSection)) SearchFullMoves(tagSection);
-    SearchFullMoves(gameText.substr(tagsEnd));
+    // The rest holds, as the game search has checked, whitespace, full moves
+    // one after another and the termination marker; so its tokens (runs of
+    // non-whitespace bytes) are move numbers with their dots, moves, and the
+    // marker last. The full-move search there finds just those full moves: a
+    // move of the pattern takes a whole token, as whitespace must follow it
+    // and none is in it, and it never takes a number (which ends in a dot)
+    // nor the marker, so each full move found is a number with the one or
+    // two move tokens after it. The search need not run, then: the records
+    // of those full moves are those of the whole rest, as the marker holds
+    // no move.
+    SplitMoves(gameText.substr(tagsEnd));
     game.Moves.Append(moves_);
     TMatcher& terminationSearch = Matcher(TSearch::searchTermination);
     if (terminationSearch.Search(gameText)) game.Termination = terminationSearch.MatchText(0);
@@ -108,8 +104,8 @@ class TGameReader {
     }
   }
 
-  // Collects a record for every move in `fullMoves`, a run of full moves,
-  // with the outcome of the move search over each of them, but searching
+  // Collects a record for every move in `fullMoves`, full moves one after
+  // another, with the outcome of the move search over each, but searching
   // each distinct move text once per call:
   // - A match depends only on the text from where it starts on, and the move
   //   pattern takes no whitespace, so no match spans whitespace, and the
@@ -117,7 +113,7 @@ class TGameReader {
   //   search finds in the token alone.
   // - No match starts in whitespace, nor in a move number and its dot (a
   //   move needs a square after its digits).
-  // So the records of the run are those of its tokens other than the
+  // So the records of the full moves are those of its tokens other than the
   // numbers, one after another, and the records of a token are fixed by its
   // bytes.
   void SplitMoves(std::string_view fullMoves) {
@@ -138,7 +134,8 @@ class TGameReader {
       } else {
         const std::size_t first = moves_.size();
         SearchToken(token);
-        tokenMoves_.Add(token, std::span<const TGroups>(moves_).subspan(first));
+        const auto records = std::span<const TGroups>(moves_).subspan(first);
+        if (records.size() <= TTokenMoves::kMaxRecords) tokenMoves_.Add(token, records);
       }
     }
   }

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 std::uint64_t TTokenMoves::Key(std::string_view token) {
   std::uint64_t key = 0;
-  std::memcpy(&key, token.data(), token.size());
+  for (std::size_t i = 0; i < token.size(); ++i) {
+    key |= std::uint64_t{static_cast<unsigned char>(token[i])} << (8 * i);
+  }
   return key;
 }
 
@@ -23,12 +24,14 @@ std::size_t TTokenMoves::SlotOf(std::uint64_t key) const {
 std::optional<std::span<const TGroups>> TTokenMoves::Find(std::string_view token) const {
   const TSlot& slot = slots_[SlotOf(Key(token))];
   if (slot.key == 0) return std::nullopt;
-  return std::span<const TGroups>(slot.records.data(), slot.count);
+  const auto count = static_cast<std::size_t>(
+      std::find(slot.records.begin(), slot.records.end(), TGroups{}) - slot.records.begin());
+  return std::span<const TGroups>(slot.records.data(), count);
 }
 
 void TTokenMoves::Add(std::string_view token, std::span<const TGroups> records) {
-  // At most half full, so that probes stay short.
-  if (2 * (used_ + 1) > slots_.size()) {
+  // At most three quarters full: probes stay short, and the table small.
+  if (4 * (used_ + 1) > 3 * slots_.size()) {
     std::vector<TSlot> old(2 * slots_.size());
     old.swap(slots_);
     for (const TSlot& slot : old) {
@@ -37,7 +40,6 @@ void TTokenMoves::Add(std::string_view token, std::span<const TGroups> records) 
   }
   TSlot& slot = slots_[SlotOf(Key(token))];
   slot.key = Key(token);
-  slot.count = static_cast<std::uint8_t>(records.size());
   std::copy(records.begin(), records.end(), slot.records.begin());
   ++used_;
 }

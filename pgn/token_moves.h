@@ -12,13 +12,14 @@
 
 // The move records that the move search finds in a token (a run of
 // non-whitespace bytes of a full move), by token, for tokens of up to
-// kMaxLength bytes: an open-addressing table that keeps keys and records
-// side by side, so that a lookup mostly costs one cache line.
+// kMaxLength bytes with up to kMaxRecords records: an open-addressing table
+// of 16-byte slots. A large file holds tens of thousands of distinct move
+// texts, and lookups in a smaller table miss the processor's caches less.
 class TTokenMoves {
  public:
   static constexpr std::size_t kMaxLength = 8;
-  // Each move takes two bytes at least.
-  static constexpr std::size_t kMaxRecords = kMaxLength / 2;
+  // A token of a full move is mostly one move.
+  static constexpr std::size_t kMaxRecords = 2;
 
   // The records remembered for `token`, which holds no zero byte and at
   // most kMaxLength bytes; nothing when there are none yet. The span stays
@@ -32,8 +33,9 @@ class TTokenMoves {
  private:
   struct TSlot {
     std::uint64_t key = 0;  // 0 when empty
+    // The records, then empty ones: a move's record is never empty, as a
+    // move always has its SQUARE.
     std::array<TGroups, kMaxRecords> records;
-    std::uint8_t count = 0;
   };
 
   static constexpr std::size_t kInitialSlots = 1024;

@@ -1,9 +1,9 @@
 // The reader and its parts take shortcuts for speed: tag lines sorted once
-// per game, full moves found a run at a time and looked for in the tag
-// section only where it may hold one, the move search done once per
-// distinct move text, the linear engine's search begun at the first byte
-// that can start a match. Each must give exactly what the plain algorithm
-// gives.
+// per game, the full moves after the tag section taken as the game search
+// found them, full moves looked for in the tag section only where it may
+// hold one, the move search done once per distinct move text, the linear
+// engine's search begun at the first byte that can start a match. Each must
+// give exactly what the plain algorithm gives.
 
 #include <gtest/gtest.h>
 
@@ -86,16 +86,20 @@ TDescription DescribePlainly(std::string_view text) {
   return games;
 }
 
-// Every move of a piece to every square, plain and capturing: more distinct
-// move texts than the reader's table of them starts with.
+// Every move of a piece to every square, plain and capturing, with and
+// without check: more distinct move texts than the reader's table of them
+// starts with room for.
 std::string GameOfManyMoveTexts() {
   std::string text = "[Event \"Many\"]\n";
   int number = 1;
   for (char piece : std::string_view("NBRQK")) {
     for (char file = 'a'; file <= 'h'; ++file) {
       for (char rank = '1'; rank <= '8'; ++rank) {
-        text.append(std::to_string(number++)).append(". ");
-        text.append({piece, file, rank, ' ', piece, 'x', file, rank, '\n'});
+        for (std::string_view check : {"", "+"}) {
+          text.append(std::to_string(number++)).append(". ");
+          text.append({piece, file, rank}).append(check).append(" ");
+          text.append({piece, 'x', file, rank}).append(check).append("\n");
+        }
       }
     }
   }
