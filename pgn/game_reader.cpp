@@ -113,7 +113,7 @@ class TGameReader {
   //   search finds in the token alone.
   // - No match starts in whitespace, nor in a move number and its dot (a
   //   move needs a square after its digits).
-  // So the records of the full moves are those of its tokens other than the
+  // So the records of the full moves are those of their tokens other than the
   // numbers, one after another, and the records of a token are fixed by its
   // bytes.
   void SplitMoves(std::string_view fullMoves) {
