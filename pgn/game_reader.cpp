@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pgn/matcher.h"
+#include "pgn/move_tokens.h"
 #include "pgn/search_patterns.h"
 #include "pgn/token_moves.h"
 
@@ -117,25 +118,21 @@ class TGameReader {
   // numbers, one after another, and the records of a token are fixed by its
   // bytes.
   void SplitMoves(std::string_view fullMoves) {
-    for (std::size_t start = 0;;) {
-      while (start < fullMoves.size() && IsWhitespace(fullMoves[start])) ++start;
-      if (start == fullMoves.size()) return;
-      std::size_t end = start;
-      while (end < fullMoves.size() && !IsWhitespace(fullMoves[end])) ++end;
-      const std::string_view token = fullMoves.substr(start, end - start);
-      start = end;
+    for (TMoveTokens tokens(fullMoves); tokens.Next();) {
+      const std::string_view token = tokens.Token();
       // A move number with its dot; a move never ends in a dot.
       if (token.back() == '.') continue;
-      if (token.size() > TTokenMoves::kMaxLength) {
+      const std::uint64_t key = tokens.Key();
+      if (key == 0) {
         SearchToken(token);
-      } else if (const auto known = tokenMoves_.Find(token)) {
+      } else if (const auto known = tokenMoves_.Find(key)) {
         // One at a time: mostly there is one, where a range insert costs more.
         for (const TGroups& record : *known) moves_.push_back(record);
       } else {
         const std::size_t first = moves_.size();
         SearchToken(token);
         const auto records = std::span<const TGroups>(moves_).subspan(first);
-        if (records.size() <= TTokenMoves::kMaxRecords) tokenMoves_.Add(token, records);
+        if (records.size() <= TTokenMoves::kMaxRecords) tokenMoves_.Add(key, records);
       }
     }
   }

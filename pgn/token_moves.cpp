@@ -3,14 +3,6 @@
 #include <algorithm>
 #include <bit>
 
-std::uint64_t TTokenMoves::Key(std::string_view token) {
-  std::uint64_t key = 0;
-  for (std::size_t i = 0; i < token.size(); ++i) {
-    key |= std::uint64_t{static_cast<unsigned char>(token[i])} << (8 * i);
-  }
-  return key;
-}
-
 std::size_t TTokenMoves::SlotOf(std::uint64_t key) const {
   // Fibonacci hashing: the top bits of the product, which every key byte
   // reaches.
@@ -21,15 +13,15 @@ std::size_t TTokenMoves::SlotOf(std::uint64_t key) const {
   return slot;
 }
 
-std::optional<std::span<const TGroups>> TTokenMoves::Find(std::string_view token) const {
-  const TSlot& slot = slots_[SlotOf(Key(token))];
+std::optional<std::span<const TGroups>> TTokenMoves::Find(std::uint64_t key) const {
+  const TSlot& slot = slots_[SlotOf(key)];
   if (slot.key == 0) return std::nullopt;
-  const auto count = static_cast<std::size_t>(
-      std::find(slot.records.begin(), slot.records.end(), TGroups{}) - slot.records.begin());
+  std::size_t count = 0;
+  while (count < kMaxRecords && slot.records[count] != TGroups{}) ++count;
   return std::span<const TGroups>(slot.records.data(), count);
 }
 
-void TTokenMoves::Add(std::string_view token, std::span<const TGroups> records) {
+void TTokenMoves::Add(std::uint64_t key, std::span<const TGroups> records) {
   // At most three quarters full: probes stay short, and the table small.
   if (4 * (used_ + 1) > 3 * slots_.size()) {
     std::vector<TSlot> old(2 * slots_.size());
@@ -38,8 +30,8 @@ void TTokenMoves::Add(std::string_view token, std::span<const TGroups> records) 
       if (slot.key != 0) slots_[SlotOf(slot.key)] = slot;
     }
   }
-  TSlot& slot = slots_[SlotOf(Key(token))];
-  slot.key = Key(token);
+  TSlot& slot = slots_[SlotOf(key)];
+  slot.key = key;
   std::copy(records.begin(), records.end(), slot.records.begin());
   ++used_;
 }

@@ -113,6 +113,9 @@ TEST(ReaderShortcutsTest, ParseGamesGivesWhatThePlainAlgorithmGives) {
   } cases[] = {
       {"whitespace of every kind around moves",
        "[A \"1\"]\n1.\t\fe4\r\n e5\f\f2.  Nf3\t\t\tNc6\r\n*"},
+      {"long move texts and long runs of whitespace",
+       "[A \"1\"]\n1.          Qh4xe1=Q+        Ra1xa8=N# 2. Qh4xe1+\n\n\n\n\n\n\n\n\n\n"
+       "Qh4xe1=Q 3.\t\t\t\t\t\t\t\t\td8=Q 1-0"},
       {"moves that begin with a digit or hold a square as disambiguation",
        "[A \"1\"]\n1. 1a3 Qh4e1 2. R1xa3+ Nbd7# 3. exd8=Q+ fxg1=N# 4. O-O-O+ O-O 1-0"},
       {"the same move texts in many full moves, with different check signs",

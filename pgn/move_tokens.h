@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// The tokens (runs of non-whitespace bytes) of a text of full moves, one
+// after another. Such a text holds nothing but whitespace, digits, dots, the
+// letters and signs of moves and those of termination markers: all ASCII,
+// and none of them up to the space but whitespace. That lets the walk tell
+// whitespace from the rest eight bytes at a time, with one addition.
+class TMoveTokens {
+ public:
+  // Tokens of up to this many bytes come with their key.
+  static constexpr std::size_t kMaxKeyLength = 7;
+
+  explicit TMoveTokens(std::string_view fullMoves) : text_(fullMoves) {}
+
+  // Moves to the next token; false when there is none.
+  bool Next();
+
+  std::string_view Token() const { return text_.substr(start_, length_); }
+
+  // The token's bytes as one number, the first in the lowest byte, when it
+  // has at most kMaxKeyLength bytes; never 0 then. 0 for a longer token.
+  std::uint64_t Key() const { return key_; }
+
+ private:
+  std::string_view text_;
+  std::size_t start_ = 0;
+  std::size_t length_ = 0;
+  std::uint64_t key_ = 0;
+};
