@@ -22,22 +22,22 @@ constexpr int kErrorStatus = 217;
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  TOutputBuffer output(STDOUT_FILENO);
+  quorvel::TOutputBuffer output(STDOUT_FILENO);
   try {
     const std::string_view path = argc > 1 && argv[1][0] != '\0' ? argv[1] : "sample.pgn";
-    Assert(IsExistingFile(path));
+    quorvel::Assert(quorvel::IsExistingFile(path));
     {
-      const TGameList games = ParseGames(TFile::ReadText(path));
-      WriteReport(games, output);
+      const quorvel::TGameList games = quorvel::ParseGames(quorvel::TFile::ReadText(path));
+      quorvel::WriteReport(games, output);
     }
     output.Flush();
     return 0;
-  } catch (const Exception& error) {
-    WriteErrorReport(error);
+  } catch (const quorvel::Exception& error) {
+    quorvel::WriteErrorReport(error);
   } catch (const std::bad_alloc&) {
-    WriteErrorReport(EOutOfMemory("Out of memory"));
+    quorvel::WriteErrorReport(quorvel::EOutOfMemory("Out of memory"));
   } catch (const std::exception& error) {
-    WriteErrorReport(Exception(error.what()));
+    quorvel::WriteErrorReport(quorvel::Exception(error.what()));
   }
   output.FlushQuietly();
   return kErrorStatus;

@@ -12,6 +12,8 @@
 #include "pgn/matcher.h"
 #include "pgn/search_patterns.h"
 
+namespace quorvel {
+
 namespace {
 
 constexpr std::uint64_t kSeed = 20240601;
@@ -110,3 +112,5 @@ std::size_t ParseSize(std::string_view text) {
     throw std::invalid_argument("not a size: " + std::string(text));
   return static_cast<std::size_t>(number * scale);
 }
+
+}  // namespace quorvel

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace quorvel {
+
 // The corpora the benchmarks run on. Each is handed out in pieces to a sink,
 // so that one of gigabytes need not be held in memory to be written.
 using TCorpusSink = std::function<void(std::string_view)>;
@@ -25,3 +27,5 @@ std::string CorpusText(const std::function<void(const TCorpusSink&)>& build);
 // A byte count written as a number with an optional suffix K, M or G for
 // 2^10, 2^20 or 2^30, such as 100M or 2.5G. Raises std::invalid_argument.
 std::size_t ParseSize(std::string_view text);
+
+}  // namespace quorvel

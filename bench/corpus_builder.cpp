@@ -14,6 +14,8 @@
 
 #include "bench/corpus.h"
 
+namespace quorvel {
+
 namespace {
 
 class TCorpusFile {
@@ -43,6 +45,8 @@ class TCorpusFile {
 
 }  // namespace
 
+}  // namespace quorvel
+
 int main(int argc, char* argv[]) {
   try {
     const bool real = argc == 5 && std::string_view(argv[1]) == "--real";
@@ -50,13 +54,13 @@ int main(int argc, char* argv[]) {
       std::fprintf(stderr, "usage: %s SIZE PATH | %s --real FOLDER SIZE PATH\n", argv[0], argv[0]);
       return 2;
     }
-    TCorpusFile file(argv[argc - 1]);
-    const TCorpusSink sink = [&file](std::string_view piece) { file.Write(piece); };
-    const std::size_t size = ParseSize(argv[argc - 2]);
+    quorvel::TCorpusFile file(argv[argc - 1]);
+    const quorvel::TCorpusSink sink = [&file](std::string_view piece) { file.Write(piece); };
+    const std::size_t size = quorvel::ParseSize(argv[argc - 2]);
     if (real) {
-      RealCorpus(argv[2], size, sink);
+      quorvel::RealCorpus(argv[2], size, sink);
     } else {
-      GenerateCorpus(size, sink);
+      quorvel::GenerateCorpus(size, sink);
     }
     file.Close();
     return 0;

@@ -18,6 +18,8 @@
 
 #include "fileio/file.h"
 
+namespace quorvel {
+
 namespace {
 
 constexpr std::size_t kWriteSize = 256;
@@ -62,16 +64,19 @@ void WriteAll(const char* data, std::size_t count) {
 
 }  // namespace
 
+}  // namespace quorvel
+
 int main(int argc, char* argv[]) {
   try {
     if (argc != 3) {
       std::fprintf(stderr, "usage: %s INPUT REPORT\n", argv[0]);
       return 2;
     }
-    const std::string input = TFile::ReadText(argv[1]);
-    const TMappedFile report(argv[2]);
-    for (std::size_t offset = 0; offset < report.Size(); offset += kWriteSize) {
-      WriteAll(report.Data() + offset, std::min(kWriteSize, report.Size() - offset));
+    const std::string input = quorvel::TFile::ReadText(argv[1]);
+    const quorvel::TMappedFile report(argv[2]);
+    for (std::size_t offset = 0; offset < report.Size(); offset += quorvel::kWriteSize) {
+      quorvel::WriteAll(report.Data() + offset,
+                        std::min(quorvel::kWriteSize, report.Size() - offset));
     }
     return 0;
   } catch (const std::exception& error) {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace quorvel {
+
 namespace {
 
 constexpr std::size_t kLineWidth = 80;
@@ -135,3 +137,5 @@ void TGameGenerator::AppendGame(std::string& text) {
   word(result);
   text.append("\n\n");
 }
+
+}  // namespace quorvel

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace quorvel {
+
 // Writes made-up games in the notation the reader accepts: ten tag pairs, 20
 // to 100 full moves with the mix of real play (captures, checks, castling
 // both ways, promotions, the three kinds of disambiguation, mates), lines
@@ -33,3 +35,5 @@ class TGameGenerator {
   unsigned gameNumber_ = 0;
   bool castled_[2] = {false, false};
 };
+
+}  // namespace quorvel

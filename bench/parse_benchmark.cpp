@@ -21,6 +21,8 @@
 #include "fileio/file.h"
 #include "pgn/pgn.h"
 
+namespace quorvel {
+
 namespace {
 
 constexpr std::size_t kDefaultSize = std::size_t{100} << 20;
@@ -104,5 +106,7 @@ BENCHMARK(ParseRealGames)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WriteGeneratedReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+}  // namespace quorvel
 
 BENCHMARK_MAIN();

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace quorvel {
+
 Exception::Exception(std::string message) : message_(std::move(message)) {
   // One more frame than kept: the first is this constructor itself.
   std::array<void*, kMaxCallerFrames + 2> stack;
@@ -14,3 +16,5 @@ Exception::Exception(std::string message) : message_(std::move(message)) {
 std::string ListIndexMessage(std::size_t index) {
   return "List index (" + std::to_string(index) + ") out of bounds";
 }
+
+}  // namespace quorvel

@@ -9,6 +9,8 @@
 
 #include "common/object.h"
 
+namespace quorvel {
+
 // Root of all errors. Every error carries a message and remembers where it was
 // raised: the code address of the raising operation and the callers above it,
 // so that the program's outermost handler can report them.
@@ -71,3 +73,5 @@ class EInOutError : public Exception {
 
 // The message of a list position outside 0 to count-1.
 std::string ListIndexMessage(std::size_t index);
+
+}  // namespace quorvel

@@ -5,6 +5,8 @@
 
 #include "common/exceptions.h"
 
+namespace quorvel {
+
 namespace {
 
 std::string_view BaseName(std::string_view path) {
@@ -19,3 +21,5 @@ void Assert(bool condition, std::source_location where) {
   throw EAssertionFailed("Assertion failed (" + std::string(BaseName(where.file_name())) +
                          ", line " + std::to_string(where.line()) + ")");
 }
+
+}  // namespace quorvel

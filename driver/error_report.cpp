@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace quorvel {
+
 namespace {
 
 // Collects the report in a buffer on the stack, so that a report of usual
@@ -78,3 +80,5 @@ void WriteErrorReport(const Exception& error) noexcept {
   }
   report.Write("\n");
 }
+
+}  // namespace quorvel

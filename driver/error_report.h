@@ -2,6 +2,8 @@
 
 #include "common/exceptions.h"
 
+namespace quorvel {
+
 // Writes the report of an error that ends the run to standard error:
 //
 //   An unhandled exception occurred at $<address>:
@@ -13,3 +15,5 @@
 // Addresses are 16 upper-case hexadecimal digits. Allocates nothing, since it
 // may report running out of memory; a failure to write is ignored.
 void WriteErrorReport(const Exception& error) noexcept;
+
+}  // namespace quorvel

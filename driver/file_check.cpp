@@ -4,8 +4,12 @@
 
 #include <string>
 
+namespace quorvel {
+
 bool IsExistingFile(std::string_view path) {
   const std::string terminated(path);
   struct stat status;
   return stat(terminated.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
+
+}  // namespace quorvel

@@ -10,6 +10,8 @@
 
 #include "common/exceptions.h"
 
+namespace quorvel {
+
 namespace {
 
 constexpr int kDiskFull = 101;
@@ -157,3 +159,5 @@ bool TOutputBuffer::HandOver(const char* data, std::size_t count) noexcept {
     }
   }
 }
+
+}  // namespace quorvel

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+namespace quorvel {
+
 // Standard output as the report sees it: pieces are collected in a buffer of
 // kCapacity bytes and handed to the system one full buffer at a time, each in
 // one write call. A buffer that a piece fills exactly is handed over only when
@@ -108,3 +110,5 @@ class TOutputBuffer {
   bool failed_ = false;
   std::array<char, kStageCapacity> bytes_;
 };
+
+}  // namespace quorvel

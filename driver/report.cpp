@@ -11,6 +11,8 @@
 
 #include "pgn/move_groups.h"
 
+namespace quorvel {
+
 namespace {
 
 // The fixed text that stands before the text of component kGroup in a move
@@ -135,3 +137,5 @@ void WriteGame(const TChessGame& game, TOutputBuffer& output) {
 void WriteReport(const TGameList& games, TOutputBuffer& output) {
   for (const TChessGame& game : games) WriteGame(game, output);
 }
+
+}  // namespace quorvel

@@ -3,7 +3,11 @@
 #include "driver/output_buffer.h"
 #include "pgn/game_reader.h"
 
+namespace quorvel {
+
 // Writes the report of `games` to `output`: per game the line "White=" with
 // the value of its White tag pair, its tag lines, one line per move record
 // numbered from 0 with all six components, and its termination marker.
 void WriteReport(const TGameList& games, TOutputBuffer& output);
+
+}  // namespace quorvel

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace quorvel {
+
 namespace {
 
 // Indexed by the error number. 41 and 58 are left empty: the kernel headers
@@ -146,3 +148,5 @@ std::string ErrorText(int errorNumber) {
   }
   return "Unknown Error (" + std::to_string(errorNumber) + ")";
 }
+
+}  // namespace quorvel

@@ -16,6 +16,8 @@
 #include "fileio/error_text.h"
 #include "fileio/file_descriptor.h"
 
+namespace quorvel {
+
 namespace {
 
 // Read and write for everyone; the process's umask takes away the rest.
@@ -128,3 +130,5 @@ void TFile::AppendText(std::string_view path, std::string_view contents) {
   if (lseek(file.Get(), 0, SEEK_END) < 0) RaiseOpenError(path, errno);
   WriteAll(file, contents);
 }
+
+}  // namespace quorvel

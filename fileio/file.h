@@ -5,6 +5,8 @@
 
 #include "common/object.h"
 
+namespace quorvel {
+
 // Module IOUtils: moves a whole file to or from a byte string in one call.
 // Contents are copied byte for byte, with no conversion of any kind. While a
 // file is open it is held under an exclusive advisory lock (flock); a file
@@ -30,3 +32,5 @@ class TFile : public TObject {
   // file cannot be opened, and EWriteError as WriteText does.
   static void AppendText(std::string_view path, std::string_view contents);
 };
+
+}  // namespace quorvel

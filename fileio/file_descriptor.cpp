@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace quorvel {
+
 TFileDescriptor::TFileDescriptor(TFileDescriptor&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)) {}
 
@@ -12,3 +14,5 @@ TFileDescriptor::TFileDescriptor(TFileDescriptor&& other) noexcept
 TFileDescriptor::~TFileDescriptor() {
   if (IsOpen()) close(descriptor_);
 }
+
+}  // namespace quorvel

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace quorvel {
+
 // Owns an open file descriptor and closes it when it goes out of scope.
 // Closing also releases a flock lock taken through it, so a locked file stays
 // locked exactly as long as its descriptor lives.
@@ -20,3 +22,5 @@ class TFileDescriptor {
  private:
   int descriptor_;
 };
+
+}  // namespace quorvel

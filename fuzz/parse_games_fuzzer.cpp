@@ -14,6 +14,8 @@
 #include "pgn/pgn.h"
 #include "reference_reader.h"
 
+namespace quorvel {
+
 namespace {
 
 void Require(bool condition) {
@@ -101,17 +103,19 @@ void CheckAgainstReference(const TGameList& games, std::string_view text) {
 
 }  // namespace
 
+}  // namespace quorvel
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   // Any other error escapes and ends the run as a finding.
   try {
-    const TGameList games = ParseGames(text);
-    Require(!text.empty());
-    for (const TChessGame& game : games) CheckGame(game);
-    if (text.size() <= kReferenceLimit) CheckAgainstReference(games, text);
-  } catch (const ERegexError& error) {
-    Require(text.empty() && typeid(error) == typeid(ERegexError) &&
-            error.Message() == "Input string is empty");
+    const quorvel::TGameList games = quorvel::ParseGames(text);
+    quorvel::Require(!text.empty());
+    for (const quorvel::TChessGame& game : games) quorvel::CheckGame(game);
+    if (text.size() <= quorvel::kReferenceLimit) quorvel::CheckAgainstReference(games, text);
+  } catch (const quorvel::ERegexError& error) {
+    quorvel::Require(text.empty() && typeid(error) == typeid(quorvel::ERegexError) &&
+                     error.Message() == "Input string is empty");
   }
   return 0;
 }

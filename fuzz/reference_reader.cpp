@@ -3,6 +3,8 @@
 #include <regex>
 #include <string>
 
+namespace quorvel {
+
 namespace {
 
 // The patterns of the accepted notation with \s, \w and \d written out.
@@ -81,3 +83,5 @@ std::vector<TReferenceGame> ReadReferenceGames(std::string_view text) {
   }
   return games;
 }
+
+}  // namespace quorvel

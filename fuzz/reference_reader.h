@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace quorvel {
+
 // A second reader of games, written straight from the rules with std::regex
 // (a plain backtracking engine) and a linear-search tag list, against which
 // the fuzzer checks ParseGames. It recurses once per byte matched, so it is
@@ -16,3 +18,5 @@ struct TReferenceGame {
 };
 
 std::vector<TReferenceGame> ReadReferenceGames(std::string_view text);
+
+}  // namespace quorvel

@@ -13,6 +13,8 @@
 #include "common/exceptions.h"
 #include "pgn/tag_list.h"
 
+namespace quorvel {
+
 namespace {
 
 void Require(bool condition) {
@@ -136,7 +138,10 @@ constexpr std::size_t kMaxText = 16;
 
 }  // namespace
 
+}  // namespace quorvel
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace quorvel;
   FuzzedDataProvider input(data, size);
   TTagList list;
   TModel model;

@@ -8,6 +8,8 @@
 #include "common/exceptions.h"
 #include "pgn/matcher_engines.h"
 
+namespace quorvel {
+
 namespace {
 
 struct TCodeDeleter {
@@ -138,3 +140,5 @@ class TBacktrackingMatcher final : public TMatcher {
 std::unique_ptr<TMatcher> CreateBacktrackingMatcher(std::string_view pattern) {
   return std::make_unique<TBacktrackingMatcher>(pattern);
 }
+
+}  // namespace quorvel

@@ -7,6 +7,8 @@
 #include "pgn/move_list.h"
 #include "pgn/tag_list.h"
 
+namespace quorvel {
+
 // One game as the reader delivers it. A new game is empty; the reader fills
 // it once and it does not change afterwards.
 class TChessGame final : public TObject {
@@ -20,3 +22,5 @@ class TChessGame final : public TObject {
   // "1-0", "0-1", "1/2-1/2" or "*"; empty until the reader sets it.
   std::string Termination;
 };
+
+}  // namespace quorvel

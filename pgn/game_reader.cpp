@@ -9,6 +9,8 @@
 #include "pgn/search_patterns.h"
 #include "pgn/token_moves.h"
 
+namespace quorvel {
+
 namespace {
 
 // The game search runs over the whole text, and the full-move search over a
@@ -156,3 +158,5 @@ class TGameReader {
 }  // namespace
 
 TGameList ParseGames(std::string_view text) { return TGameReader().ParseGames(text); }
+
+}  // namespace quorvel

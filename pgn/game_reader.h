@@ -5,6 +5,8 @@
 
 #include "pgn/chess_game.h"
 
+namespace quorvel {
+
 // The games of a text, in the order in which they stand in it.
 using TGameList = std::vector<TChessGame>;
 
@@ -16,3 +18,5 @@ using TGameList = std::vector<TChessGame>;
 // An empty text raises ERegexError ("Input string is empty"); running out of
 // memory raises EOutOfMemory or std::bad_alloc.
 TGameList ParseGames(std::string_view text);
+
+}  // namespace quorvel

@@ -7,6 +7,8 @@
 #include "common/exceptions.h"
 #include "pgn/matcher_engines.h"
 
+namespace quorvel {
+
 namespace {
 
 // RE2: time linear in the subject, and the same match as a backtracking
@@ -105,3 +107,5 @@ class TLinearMatcher final : public TMatcher {
 std::unique_ptr<TMatcher> CreateLinearMatcher(std::string_view pattern) {
   return std::make_unique<TLinearMatcher>(pattern);
 }
+
+}  // namespace quorvel

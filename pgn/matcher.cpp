@@ -3,6 +3,8 @@
 #include "common/exceptions.h"
 #include "pgn/matcher_engines.h"
 
+namespace quorvel {
+
 bool TMatcher::Search(std::string_view subject) {
   if (subject.empty()) throw ERegexError("Input string is empty");
   subject_ = subject;
@@ -110,3 +112,5 @@ std::string WithExplicitClasses(std::string_view pattern) {
   }
   return result;
 }
+
+}  // namespace quorvel

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace quorvel {
+
 // A compiled pattern together with the state of its last search.
 //
 // Matching is case-sensitive, leftmost and, at a given start, takes the first
@@ -84,3 +86,5 @@ std::unique_ptr<TMatcher> CreateMatcher(std::string_view pattern, TMatchEngine e
 // `pattern` with \s, \w and \d (and \S, \W, \D outside brackets) written out
 // as the exact byte sets, so that no engine's own definition applies.
 std::string WithExplicitClasses(std::string_view pattern);
+
+}  // namespace quorvel

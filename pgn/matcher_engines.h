@@ -5,7 +5,11 @@
 
 #include "pgn/matcher.h"
 
+namespace quorvel {
+
 // The engines behind CreateMatcher. `pattern` has its classes written out
 // already; a pattern the engine cannot compile raises ERegexError.
 std::unique_ptr<TMatcher> CreateLinearMatcher(std::string_view pattern);
 std::unique_ptr<TMatcher> CreateBacktrackingMatcher(std::string_view pattern);
+
+}  // namespace quorvel

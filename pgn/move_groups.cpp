@@ -5,6 +5,8 @@
 
 #include "common/exceptions.h"
 
+namespace quorvel {
+
 namespace {
 
 enum TComponent : TGroupIndex {
@@ -212,3 +214,5 @@ void TGroups::Assign(std::span<const std::string_view, kGroupCount> components) 
   }
   packed_ = packed;
 }
+
+}  // namespace quorvel

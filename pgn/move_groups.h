@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+namespace quorvel {
+
 // Index of a move component: the capture group of the move pattern that
 // holds it, 1 to 6.
 using TGroupIndex = std::uint8_t;
@@ -53,3 +55,5 @@ class TGroups {
 
 // A move record, as handed out by the move list.
 using PGroups = TGroups*;
+
+}  // namespace quorvel

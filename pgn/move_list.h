@@ -6,6 +6,8 @@
 
 #include "pgn/move_groups.h"
 
+namespace quorvel {
+
 // The move records of one game, one per half-move, in the order of the text.
 class TMoveList {
  public:
@@ -28,3 +30,5 @@ class TMoveList {
  private:
   std::vector<TGroups> records_;
 };
+
+}  // namespace quorvel

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+namespace quorvel {
+
 namespace {
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080u;
@@ -60,3 +62,5 @@ bool TMoveTokens::Next() {
   key_ = 0;
   return true;
 }
+
+}  // namespace quorvel

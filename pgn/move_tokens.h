@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace quorvel {
+
 // The tokens (runs of non-whitespace bytes) of a text of full moves, one
 // after another. Such a text holds nothing but whitespace, digits, dots, the
 // letters and signs of moves and those of termination markers: all ASCII,
@@ -31,3 +33,5 @@ class TMoveTokens {
   std::size_t length_ = 0;
   std::uint64_t key_ = 0;
 };
+
+}  // namespace quorvel

@@ -2,8 +2,8 @@
 
 // Module PGN: reads the games of a PGN text.
 //
-//   TGameList games = ParseGames(text);
-//   for (const TChessGame& game : games) {
+//   quorvel::TGameList games = quorvel::ParseGames(text);
+//   for (const quorvel::TChessGame& game : games) {
 //     game.TagPairs.Find("White");  // a tag value
 //     game.Moves[0][4];             // the SQUARE of the first move
 //     game.Termination;             // "1-0", "0-1", "1/2-1/2" or "*"

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace quorvel {
+
 // The five kinds of search the reader performs, in the order in which it
 // creates their matchers.
 enum class TSearch : std::uint8_t {
@@ -35,3 +37,5 @@ inline constexpr TSearchPatterns SearchPatterns{{
     R"re((1-0|0-1|1/2-1/2|\*))re",
     R"re(([PNBRQK])?([a-h]|[1-8]|[a-h][1-8])?(x)?([a-h][1-8]|O-O-O|O-O)(=[NBRQ])?([+#])?)re",
 }};
+
+}  // namespace quorvel

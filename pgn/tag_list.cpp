@@ -5,6 +5,8 @@
 
 #include "common/exceptions.h"
 
+namespace quorvel {
+
 namespace {
 
 // Maps "A" to "Z" and the Latin-1 capitals 192-214 and 216-222 to the byte 32
@@ -136,3 +138,5 @@ void TTagList::Compact() {
   }
   text_ = std::move(text);
 }
+
+}  // namespace quorvel

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace quorvel {
+
 // A tag pair as the tag-pair search finds it.
 struct TTagPair {
   std::string_view name;
@@ -66,3 +68,5 @@ class TTagList {
 
 // Compares two lines after folding: negative, zero or positive.
 int CompareFolded(std::string_view left, std::string_view right);
+
+}  // namespace quorvel

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+namespace quorvel {
+
 std::size_t TTokenMoves::SlotOf(std::uint64_t key) const {
   // Fibonacci hashing: the top bits of the product, which every key byte
   // reaches.
@@ -35,3 +37,5 @@ void TTokenMoves::Add(std::uint64_t key, std::span<const TGroups> records) {
   std::copy(records.begin(), records.end(), slot.records.begin());
   ++used_;
 }
+
+}  // namespace quorvel

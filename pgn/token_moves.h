@@ -10,6 +10,8 @@
 
 #include "pgn/move_groups.h"
 
+namespace quorvel {
+
 // The move records that the move search finds in a token (a run of
 // non-whitespace bytes of a full move), by the token's key (TMoveTokens),
 // for tokens with up to kMaxRecords records: an open-addressing table of
@@ -44,3 +46,5 @@ class TTokenMoves {
   std::vector<TSlot> slots_ = std::vector<TSlot>(kInitialSlots);
   std::size_t used_ = 0;
 };
+
+}  // namespace quorvel

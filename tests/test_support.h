@@ -10,6 +10,8 @@
 #include <string_view>
 #include <typeinfo>
 
+namespace quorvel {
+
 // Expects `action` to raise exactly the error class `Error` (not a class
 // derived from it) with `message`.
 template <typename Error, typename Action>
@@ -43,3 +45,5 @@ class TTempDir {
  private:
   std::filesystem::path path_;
 };
+
+}  // namespace quorvel

@@ -10,9 +10,9 @@
 int main(int argc, char* argv[]) {
   if (argc != 2) return 2;
   constexpr std::string_view kGame = "[White \"Anna\"]\n\n1. e4 e5 2. Qh5 Nc6 1-0\n";
-  TFile::WriteText(argv[1], kGame);
-  const TGameList games = ParseGames(TFile::ReadText(argv[1]));
-  for (const TChessGame& game : games) {
+  quorvel::TFile::WriteText(argv[1], kGame);
+  const quorvel::TGameList games = quorvel::ParseGames(quorvel::TFile::ReadText(argv[1]));
+  for (const quorvel::TChessGame& game : games) {
     std::cout << game.TagPairs.Find("White") << ' ' << game.Moves.Count() << ' ' << game.Moves[2][1]
               << game.Moves[2][4] << ' ' << game.Termination << '\n';
   }

@@ -21,6 +21,8 @@
 #include "fileio/file.h"
 #include "test_support.h"
 
+namespace quorvel {
+
 namespace {
 
 constexpr int kProcesses = 6;
@@ -242,3 +244,5 @@ TEST_F(ContentionTest, WritesAppendsAndReadsLeaveWholeRecords) {
 }
 
 }  // namespace
+
+}  // namespace quorvel

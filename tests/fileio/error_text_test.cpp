@@ -5,6 +5,8 @@
 #include <climits>
 #include <string>
 
+namespace quorvel {
+
 namespace {
 
 struct TErrorTextCase {
@@ -35,3 +37,5 @@ TEST(ErrorTextTest, GivesTheKernelDescriptionOrUnknown) {
 }
 
 }  // namespace
+
+}  // namespace quorvel

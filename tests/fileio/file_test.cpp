@@ -17,6 +17,8 @@
 #include "fileio/file_descriptor.h"
 #include "test_support.h"
 
+namespace quorvel {
+
 namespace {
 
 void WriteBytes(const std::string& path, std::string_view bytes) {
@@ -222,3 +224,5 @@ TEST_F(FileTest, ANewFileGetsReadAndWriteForAllLessTheUmask) {
 }
 
 }  // namespace
+
+}  // namespace quorvel

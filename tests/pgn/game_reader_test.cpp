@@ -10,6 +10,8 @@
 #include "common/exceptions.h"
 #include "test_support.h"
 
+namespace quorvel {
+
 namespace {
 
 std::string ReadFixture(const std::string& name) {
@@ -168,3 +170,5 @@ TEST(ParseGamesTest, ResistsInputsThatDefeatBacktracking) {
 }
 
 }  // namespace
+
+}  // namespace quorvel

@@ -9,6 +9,8 @@
 #include "pgn/search_patterns.h"
 #include "test_support.h"
 
+namespace quorvel {
+
 namespace {
 
 TEST(SearchPatternsTest, HoldTheTextsCharacterForCharacter) {
@@ -178,3 +180,5 @@ TEST_P(MatcherTest, GroupOutsideThePatternIsAListError) {
 }
 
 }  // namespace
+
+}  // namespace quorvel

@@ -8,6 +8,8 @@
 #include "common/exceptions.h"
 #include "test_support.h"
 
+namespace quorvel {
+
 namespace {
 
 TEST(GroupNamesTest, NamesTheSixComponentsInOrder) {
@@ -86,3 +88,5 @@ TEST(GroupsTest, IndexOutsideOneToSixIsAListError) {
 }
 
 }  // namespace
+
+}  // namespace quorvel

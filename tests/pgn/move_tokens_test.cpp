@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace quorvel {
+
 namespace {
 
 struct TExpectedToken {
@@ -62,3 +64,5 @@ TEST(MoveTokensTest, FindsNothingInWhitespaceOrNothing) {
 }
 
 }  // namespace
+
+}  // namespace quorvel

@@ -18,6 +18,8 @@
 #include "pgn/search_patterns.h"
 #include "pgn/tag_list.h"
 
+namespace quorvel {
+
 namespace {
 
 using TDescription = std::vector<std::vector<std::string>>;
@@ -222,3 +224,5 @@ TEST(ReaderShortcutsTest, LinearSearchFindsTheLeftmostMatchPastFalseStarts) {
 }
 
 }  // namespace
+
+}  // namespace quorvel

@@ -8,6 +8,8 @@
 #include "common/exceptions.h"
 #include "test_support.h"
 
+namespace quorvel {
+
 namespace {
 
 std::vector<std::string> Lines(const TTagList& list) {
@@ -107,3 +109,5 @@ TEST(CompareFoldedTest, ComparesFoldedBytesAsUnsigned) {
 }
 
 }  // namespace
+
+}  // namespace quorvel

@@ -14,6 +14,8 @@
 #include "run_program.h"
 #include "test_support.h"
 
+namespace quorvel {
+
 #if defined(__SANITIZE_ADDRESS__)
 #define QUORVEL_UNDER_ADDRESS_SANITIZER
 #elif defined(__has_feature)
@@ -172,3 +174,5 @@ TEST(Faults, ReadsBytesTheNotationDoesNotExpect) {
 }
 
 }  // namespace
+
+}  // namespace quorvel

@@ -14,6 +14,8 @@
 #include "run_program.h"
 #include "test_support.h"
 
+namespace quorvel {
+
 namespace {
 
 constexpr std::size_t kBufferSize = 256;
@@ -132,3 +134,5 @@ TEST_F(HandOver, WritesEveryStatementToATerminal) {
 }
 
 }  // namespace
+
+}  // namespace quorvel

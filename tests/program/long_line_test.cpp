@@ -7,6 +7,8 @@
 #include "run_program.h"
 #include "test_support.h"
 
+namespace quorvel {
+
 namespace {
 
 TEST(LongLine, ReadsAGameOnOneHundredMegabyteLine) {
@@ -36,3 +38,5 @@ TEST(LongLine, ReadsAGameOnOneHundredMegabyteLine) {
 }
 
 }  // namespace
+
+}  // namespace quorvel

@@ -19,6 +19,8 @@
 #include "common/exceptions.h"
 #include "test_support.h"
 
+namespace quorvel {
+
 namespace {
 
 // What became of a run of pieces: whether the buffer raised, and the bytes
@@ -249,3 +251,5 @@ TEST(OutputBufferTest, StagedHandOversFailAsImmediateOnes) {
 }
 
 }  // namespace
+
+}  // namespace quorvel

@@ -6,6 +6,8 @@
 
 #include "test_support.h"
 
+namespace quorvel {
+
 // Private copies of fixture files for one test. The program holds an
 // exclusive lock on the file it reads, so tests that run at the same time
 // must not read the same file.
@@ -42,3 +44,5 @@ inline const std::string kExampleReport =
     "5. PIECE=[N] DISAMBIGUATION=[] CAPTURE=[] SQUARE=[f6] PROMOTION=[] CHECK=[] \n"
     "6. PIECE=[Q] DISAMBIGUATION=[] CAPTURE=[x] SQUARE=[f7] PROMOTION=[] CHECK=[#] \n"
     "1-0\n";
+
+}  // namespace quorvel

@@ -18,6 +18,8 @@
 #include "run_program.h"
 #include "test_support.h"
 
+namespace quorvel {
+
 namespace {
 
 constexpr int kErrorStatus = 217;
@@ -261,3 +263,5 @@ TEST_F(Program, ReportsTheSampleGames) {
 }
 
 }  // namespace
+
+}  // namespace quorvel

@@ -15,6 +15,8 @@
 
 #include "test_support.h"
 
+namespace quorvel {
+
 namespace {
 
 // A file descriptor, closed when it goes out of scope.
@@ -161,3 +163,5 @@ void WriteFile(const std::string& path, const std::string& contents) {
   file << contents;
   if (!file) throw std::runtime_error("cannot write " + path);
 }
+
+}  // namespace quorvel

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace quorvel {
+
 // Where the program's standard output goes.
 enum class TOutput {
   file,        // a regular file, read back when the program has ended
@@ -37,3 +39,5 @@ TRunResult RunProgram(const std::string& program, const TRun& run);
 // The whole contents of a file.
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& contents);
+
+}  // namespace quorvel
