@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <exception>
 #include <new>
 #include <string_view>
@@ -22,7 +23,11 @@ constexpr int kErrorStatus = 217;
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  quorvel::TOutputBuffer output(STDOUT_FILENO);
+  // A file-size limit then fails the write with EFBIG, as a full disk does,
+  // instead of killing the process, perhaps after its error report.
+  std::signal(SIGXFSZ, SIG_IGN);
+  // Static, since the buffer's stage is larger than a small stack.
+  static quorvel::TOutputBuffer output(STDOUT_FILENO);
   try {
     const std::string_view path = argc > 1 && argv[1][0] != '\0' ? argv[1] : "sample.pgn";
     quorvel::Assert(quorvel::IsExistingFile(path));

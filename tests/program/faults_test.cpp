@@ -77,12 +77,13 @@ TEST(Faults, ReportsRunningOutOfMemoryWhileHoldingTheGames) {
 }
 
 // Runs the program with its standard output in a file that may grow to
-// `limit` bytes only, as on a disk that fills up. The signal for exceeding
-// the limit is ignored, so the write fails instead.
-TRun WithFileSizeLimit(TRun run, std::size_t limit) {
-  run.wrapper = {
-      "/bin/bash", "-c",
-      "trap '' XFSZ; exec /usr/bin/prlimit --fsize=" + std::to_string(limit) + " -- \"$0\" \"$@\""};
+// `limit` bytes only, as on a disk that fills up, and the signal for
+// exceeding the limit ignored or at its default.
+TRun WithFileSizeLimit(TRun run, std::size_t limit, bool signalIgnored = true) {
+  run.wrapper = {"/bin/bash", "-c",
+                 std::string(signalIgnored ? "trap '' XFSZ; " : "") +
+                     "exec /usr/bin/prlimit --fsize=" + std::to_string(limit) +
+                     " -- \"$0\" \"$@\""};
   return run;
 }
 
@@ -131,6 +132,91 @@ TEST(Faults, ReportsOutputThatFailsPartWay) {
     ExpectErrorReport(result, "EInOutError: Disk Full");
     EXPECT_EQ(result.standardOutput, longReport.substr(0, failedCase.delivered));
   }
+}
+
+// The program ignores the signal itself, so the write past the limit fails
+// with EFBIG and ends the run as a full disk does, wherever the limit falls:
+// inside a buffer, at a buffer's end, at the last hand-over.
+TEST(Faults, ReportsAFileSizeLimitAsAFullDisk) {
+  if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "prlimit is not installed";
+  const TFixtureFiles fixtures;
+  const std::string sample = fixtures.CopyOf(QUORVEL_SAMPLE);
+  const TRunResult unlimited = RunQuorvel({.arguments = {sample}});
+  ASSERT_EQ(unlimited.exitStatus, 0);
+  const std::string& report = unlimited.standardOutput;
+  const std::size_t lastBuffer = report.size() / kBufferSize * kBufferSize;
+  ASSERT_LT(lastBuffer, report.size());
+  // Standard error goes to a file under the same limit: none is below the
+  // error report's size.
+  for (const std::size_t limit : {std::size_t{1000}, std::size_t{1024}, std::size_t{4096},
+                                  std::size_t{4097}, lastBuffer, report.size() - 1}) {
+    for (const bool signalIgnored : {false, true}) {
+      SCOPED_TRACE(std::to_string(limit) + " bytes, signal " +
+                   (signalIgnored ? "ignored" : "at its default"));
+      const TRunResult result =
+          RunQuorvel(WithFileSizeLimit({.arguments = {sample}}, limit, signalIgnored));
+      EXPECT_EQ(result.signal, 0);
+      ExpectErrorReport(result, "EInOutError: Disk Full");
+      EXPECT_EQ(result.standardOutput, report.substr(0, limit));
+    }
+  }
+  const TRunResult fits =
+      RunQuorvel(WithFileSizeLimit({.arguments = {sample}}, report.size(), false));
+  EXPECT_EQ(fits.exitStatus, 0);
+  EXPECT_EQ(fits.standardOutput, report);
+}
+
+// Runs the program with a stack of `limit` bytes.
+TRun WithStackLimit(TRun run, std::size_t limit) {
+  run.wrapper = {"/usr/bin/prlimit", "--stack=" + std::to_string(limit), "--"};
+  return run;
+}
+
+TEST(Faults, RunsOnASmallStack) {
+  if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "prlimit is not installed";
+#if defined(QUORVEL_UNDER_ADDRESS_SANITIZER)
+  GTEST_SKIP() << "the address sanitizer's frames are larger than the limit";
+#endif
+  constexpr std::size_t kStack = 64 * 1024;
+  TTempDir folder;
+  const TFixtureFiles fixtures;
+  const std::string sample = fixtures.CopyOf(QUORVEL_SAMPLE);
+  const TRunResult unlimited = RunQuorvel({.arguments = {sample}});
+  ASSERT_EQ(unlimited.exitStatus, 0);
+  const TRunResult limited = RunQuorvel(WithStackLimit({.arguments = {sample}}, kStack));
+  EXPECT_EQ(limited.exitStatus, 0);
+  EXPECT_EQ(limited.standardError, "");
+  EXPECT_EQ(limited.standardOutput, unlimited.standardOutput);
+
+  const TRunResult missing =
+      RunQuorvel(WithStackLimit({.arguments = {folder.Path("missing.pgn")}}, kStack));
+  EXPECT_EQ(missing.standardOutput, "");
+  EXPECT_EQ(missing.exitStatus, kErrorStatus);
+  EXPECT_TRUE(missing.standardError.find("\nEAssertionFailed: ") != std::string::npos)
+      << missing.standardError;
+
+  // A game of a million half-moves, two knights going out and back.
+  constexpr int kFullMoves = 500'000;
+  constexpr std::string_view kSquares[] = {"f3", "f6", "g1", "g8"};
+  std::string game = "[White \"Knights\"]\n\n";
+  std::string expected = "White=Knights\nWhite=Knights\n";
+  for (int k = 0; k < 2 * kFullMoves; ++k) {
+    if (k % 2 == 0) game += std::to_string(k / 2 + 1) + ".";
+    game += " N";
+    game += kSquares[k % 4];
+    expected += std::to_string(k) + ". PIECE=[N] DISAMBIGUATION=[] CAPTURE=[] SQUARE=[" +
+                std::string(kSquares[k % 4]) + "] PROMOTION=[] CHECK=[] \n";
+    if (k % 2 == 1) game += ' ';
+  }
+  game += "1/2-1/2\n";
+  expected += "1/2-1/2\n";
+  WriteFile(folder.Path("long.pgn"), game);
+  const TRunResult longGame =
+      RunQuorvel(WithStackLimit({.arguments = {folder.Path("long.pgn")}}, kStack));
+  EXPECT_EQ(longGame.exitStatus, 0);
+  EXPECT_EQ(longGame.standardError, "");
+  EXPECT_EQ(longGame.standardOutput.size(), expected.size());
+  EXPECT_TRUE(longGame.standardOutput == expected);
 }
 
 TEST(Faults, ReadsBytesTheNotationDoesNotExpect) {
