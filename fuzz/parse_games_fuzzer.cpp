@@ -57,12 +57,12 @@ void CheckTagPairs(const TTagList& tags) {
 }
 
 void CheckMove(const TGroups& move) {
-  const std::string_view piece = move[1];
-  const std::string_view disambiguation = move[2];
-  const std::string_view capture = move[3];
-  const std::string_view square = move[4];
-  const std::string_view promotion = move[5];
-  const std::string_view check = move[6];
+  const std::string_view piece = move[groupPiece];
+  const std::string_view disambiguation = move[groupDisambiguation];
+  const std::string_view capture = move[groupCapture];
+  const std::string_view square = move[groupSquare];
+  const std::string_view promotion = move[groupPromotion];
+  const std::string_view check = move[groupCheck];
   Require(IsOneOf(piece, {"", "P", "N", "B", "R", "Q", "K"}));
   Require(disambiguation.empty() || IsFile(disambiguation) || IsRank(disambiguation) ||
           IsSquare(disambiguation));
@@ -74,7 +74,7 @@ void CheckMove(const TGroups& move) {
 
 void CheckGame(const TChessGame& game) {
   CheckTagPairs(game.TagPairs);
-  for (std::size_t i = 0; i < game.Moves.Count(); ++i) CheckMove(game.Moves[i]);
+  for (const TGroups& move : game.Moves) CheckMove(move);
   Require(IsOneOf(game.Termination, {"1-0", "0-1", "1/2-1/2", "*"}));
 }
 

@@ -9,15 +9,6 @@ namespace quorvel {
 
 namespace {
 
-enum TComponent : TGroupIndex {
-  kPiece = 1,
-  kDisambiguation,
-  kCapture,
-  kSquare,
-  kPromotion,
-  kCheck,
-};
-
 // Where each component's code sits in the packed record: 3 bits for the
 // piece, 7 for the disambiguation (file, rank or one of 64 squares), 1 for the
 // capture, 7 for the destination (64 squares and two castlings), 3 for the
@@ -106,25 +97,25 @@ std::optional<unsigned> ParseLetter(std::string_view text,
 std::optional<unsigned> Encode(TGroupIndex index, std::string_view text) {
   if (text.empty()) return 0;
   switch (index) {
-    case kPiece:
+    case groupPiece:
       return ParseLetter(text, kPieceCodes);
-    case kDisambiguation:
+    case groupDisambiguation:
       if (auto file = ParseLetter(text, kFileCodes)) return *file;
       if (auto rank = ParseLetter(text, kRankCodes)) return 8 + *rank;
       if (auto square = ParseSquare(text)) return 17 + *square;
       return std::nullopt;
-    case kCapture:
+    case groupCapture:
       if (text == kCaptureMark) return 1;
       return std::nullopt;
-    case kSquare:
+    case groupSquare:
       if (auto square = ParseSquare(text)) return 1 + *square;
       if (text == kShortCastling) return kShortCastlingCode;
       if (text == kLongCastling) return kLongCastlingCode;
       return std::nullopt;
-    case kPromotion:
+    case groupPromotion:
       if (text.size() == 2 && text[0] == '=') return ParseLetter(text.substr(1), kPromotionCodes);
       return std::nullopt;
-    case kCheck:
+    case groupCheck:
       return ParseLetter(text, kCheckCodes);
   }
   return std::nullopt;
@@ -133,21 +124,21 @@ std::optional<unsigned> Encode(TGroupIndex index, std::string_view text) {
 constexpr std::string_view Decode(TGroupIndex index, unsigned code) {
   if (code == 0) return {};
   switch (index) {
-    case kPiece:
+    case groupPiece:
       return kPieces.substr(code - 1, 1);
-    case kDisambiguation:
+    case groupDisambiguation:
       if (code <= 8) return kFiles.substr(code - 1, 1);
       if (code <= 16) return kRanks.substr(code - 9, 1);
       return SquareName(code - 17);
-    case kCapture:
+    case groupCapture:
       return kCaptureMark;
-    case kSquare:
+    case groupSquare:
       if (code == kShortCastlingCode) return kShortCastling;
       if (code == kLongCastlingCode) return kLongCastling;
       return SquareName(code - 1);
-    case kPromotion:
+    case groupPromotion:
       return kPromotions.substr(2 * (code - 1), 2);
-    case kCheck:
+    case groupCheck:
       return kChecks.substr(code - 1, 1);
   }
   return {};

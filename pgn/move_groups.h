@@ -12,8 +12,16 @@ namespace quorvel {
 // holds it, 1 to 6.
 using TGroupIndex = std::uint8_t;
 
-inline constexpr TGroupIndex kFirstGroup = 1;
-inline constexpr TGroupIndex kLastGroup = 6;
+inline constexpr TGroupIndex groupPiece = 1;
+inline constexpr TGroupIndex groupDisambiguation = 2;
+inline constexpr TGroupIndex groupCapture = 3;
+inline constexpr TGroupIndex groupSquare = 4;
+inline constexpr TGroupIndex groupPromotion = 5;
+inline constexpr TGroupIndex groupCheck = 6;
+
+// The first and the last index, for loops over all six.
+inline constexpr TGroupIndex kFirstGroup = groupPiece;
+inline constexpr TGroupIndex kLastGroup = groupCheck;
 inline constexpr std::size_t kGroupCount = kLastGroup - kFirstGroup + 1;
 
 // The component names used as labels in the report, indexed by TGroupIndex.

@@ -21,6 +21,10 @@ class TMoveList {
   // EListError.
   const TGroups& operator[](std::size_t position) const;
 
+  // The records in order.
+  std::vector<TGroups>::const_iterator begin() const { return records_.begin(); }
+  std::vector<TGroups>::const_iterator end() const { return records_.end(); }
+
   // Appends copies of `records`, in one allocation of the exact size when
   // the list is empty.
   void Append(std::span<const TGroups> records) {

@@ -5,7 +5,9 @@
 //   quorvel::TGameList games = quorvel::ParseGames(text);
 //   for (const quorvel::TChessGame& game : games) {
 //     game.TagPairs.Find("White");  // a tag value
-//     game.Moves[0][4];             // the SQUARE of the first move
+//     game.Moves[0][quorvel::groupSquare];  // the SQUARE of the first move
+//     for (std::string_view line : game.TagPairs) ...     // "name=value"
+//     for (const quorvel::TGroups& move : game.Moves) ...
 //     game.Termination;             // "1-0", "0-1", "1/2-1/2" or "*"
 //   }
 

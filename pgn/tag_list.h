@@ -34,6 +34,11 @@ class TTagList {
 
   std::size_t Count() const { return lines_.size(); }
 
+  // The lines in list order, as views that stay valid until the list changes.
+  class TIterator;
+  TIterator begin() const;
+  TIterator end() const;
+
   // Line, name part and value part at `position`; a position outside 0 to
   // Count()-1 raises EStringListError.
   std::string_view Line(std::size_t position) const;
@@ -65,6 +70,36 @@ class TTagList {
   std::string text_;          // the bytes of all lines
   std::vector<TSpan> lines_;  // the lines in sorted order
 };
+
+class TTagList::TIterator {
+ public:
+  using value_type = std::string_view;
+  using difference_type = std::ptrdiff_t;
+
+  TIterator() = default;
+
+  std::string_view operator*() const { return list_->LineAt(*span_); }
+  TIterator& operator++() {
+    ++span_;
+    return *this;
+  }
+  TIterator operator++(int) {
+    TIterator before = *this;
+    ++span_;
+    return before;
+  }
+  friend bool operator==(const TIterator&, const TIterator&) = default;
+
+ private:
+  friend class TTagList;
+  TIterator(const TTagList* list, const TSpan* span) : list_(list), span_(span) {}
+
+  const TTagList* list_ = nullptr;
+  const TSpan* span_ = nullptr;
+};
+
+inline TTagList::TIterator TTagList::begin() const { return {this, lines_.data()}; }
+inline TTagList::TIterator TTagList::end() const { return {this, lines_.data() + lines_.size()}; }
 
 // Compares two lines after folding: negative, zero or positive.
 int CompareFolded(std::string_view left, std::string_view right);

@@ -31,6 +31,6 @@ run(${CMAKE_COMMAND} -S ${QUORVEL_CONSUMER_SOURCE} -B ${build}
   -D "CMAKE_CXX_FLAGS=${QUORVEL_CONSUMER_FLAGS}")
 run(${CMAKE_COMMAND} --build ${build})
 run(${build}/consumer ${QUORVEL_WORK_DIR}/game.pgn)
-if(NOT output STREQUAL "Anna 4 Qh5 1-0\n")
+if(NOT output STREQUAL "Anna 4 Qh5 1-0\nWhite=Anna\ne4 e5 h5 c6 \n")
   message(FATAL_ERROR "unexpected consumer output: ${output}")
 endif()

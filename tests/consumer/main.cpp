@@ -13,8 +13,12 @@ int main(int argc, char* argv[]) {
   quorvel::TFile::WriteText(argv[1], kGame);
   const quorvel::TGameList games = quorvel::ParseGames(quorvel::TFile::ReadText(argv[1]));
   for (const quorvel::TChessGame& game : games) {
-    std::cout << game.TagPairs.Find("White") << ' ' << game.Moves.Count() << ' ' << game.Moves[2][1]
-              << game.Moves[2][4] << ' ' << game.Termination << '\n';
+    std::cout << game.TagPairs.Find("White") << ' ' << game.Moves.Count() << ' '
+              << game.Moves[2][quorvel::groupPiece] << game.Moves[2][quorvel::groupSquare] << ' '
+              << game.Termination << '\n';
+    for (const std::string_view line : game.TagPairs) std::cout << line << '\n';
+    for (const quorvel::TGroups& move : game.Moves) std::cout << move[quorvel::groupSquare] << ' ';
+    std::cout << '\n';
   }
   return 0;
 }

@@ -25,13 +25,11 @@ std::string ReadFixture(const std::string& name) {
 // joined by "|", and the termination marker.
 std::vector<std::string> Describe(const TChessGame& game) {
   std::vector<std::string> lines;
-  for (std::size_t i = 0; i < game.TagPairs.Count(); ++i) {
-    lines.emplace_back(game.TagPairs.Line(i));
-  }
-  for (std::size_t k = 0; k < game.Moves.Count(); ++k) {
+  for (const std::string_view line : game.TagPairs) lines.emplace_back(line);
+  for (const TGroups& record : game.Moves) {
     std::string move;
     for (TGroupIndex index = kFirstGroup; index <= kLastGroup; ++index) {
-      move.append(index == kFirstGroup ? "" : "|").append(game.Moves[k][index]);
+      move.append(index == kFirstGroup ? "" : "|").append(record[index]);
     }
     lines.push_back(move);
   }
@@ -143,10 +141,10 @@ TEST(ParseGamesTest, ReadsAGameOfAMillionHalfMoves) {
   ASSERT_EQ(games.size(), 1u);
   const TMoveList& moves = games[0].Moves;
   ASSERT_EQ(moves.Count(), 1'000'000u);
-  EXPECT_EQ(moves[0][4], "f3");
-  EXPECT_EQ(moves[3][4], "g8");
-  EXPECT_EQ(moves[999'999][1], "N");
-  EXPECT_EQ(moves[999'999][4], "g8");
+  EXPECT_EQ(moves[0][groupSquare], "f3");
+  EXPECT_EQ(moves[3][groupSquare], "g8");
+  EXPECT_EQ(moves[999'999][groupPiece], "N");
+  EXPECT_EQ(moves[999'999][groupSquare], "g8");
   EXPECT_EQ(games[0].Termination, "1/2-1/2");
   ExpectThrowMessage<EListError>([&] { return moves[1'000'000]; },
                                  "List index (1000000) out of bounds");

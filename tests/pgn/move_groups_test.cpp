@@ -20,6 +20,15 @@ TEST(GroupNamesTest, NamesTheSixComponentsInOrder) {
   }
 }
 
+TEST(GroupNamesTest, NamedIndicesAreTheComponentsOfTheirNames) {
+  EXPECT_EQ(GroupNames[groupPiece], "PIECE");
+  EXPECT_EQ(GroupNames[groupDisambiguation], "DISAMBIGUATION");
+  EXPECT_EQ(GroupNames[groupCapture], "CAPTURE");
+  EXPECT_EQ(GroupNames[groupSquare], "SQUARE");
+  EXPECT_EQ(GroupNames[groupPromotion], "PROMOTION");
+  EXPECT_EQ(GroupNames[groupCheck], "CHECK");
+}
+
 TEST(GroupsTest, NewRecordHasEveryComponentEmpty) {
   const TGroups record;
   for (TGroupIndex index = kFirstGroup; index <= kLastGroup; ++index) {

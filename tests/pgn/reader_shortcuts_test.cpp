@@ -26,7 +26,7 @@ using TDescription = std::vector<std::vector<std::string>>;
 
 std::vector<std::string> Lines(const TTagList& list) {
   std::vector<std::string> lines;
-  for (std::size_t i = 0; i < list.Count(); ++i) lines.emplace_back(list.Line(i));
+  for (const std::string_view line : list) lines.emplace_back(line);
   return lines;
 }
 
@@ -42,7 +42,7 @@ TDescription DescribeParsed(std::string_view text) {
   TDescription games;
   for (const TChessGame& game : ParseGames(text)) {
     std::vector<std::string> lines = Lines(game.TagPairs);
-    for (std::size_t k = 0; k < game.Moves.Count(); ++k) lines.push_back(Describe(game.Moves[k]));
+    for (const TGroups& record : game.Moves) lines.push_back(Describe(record));
     lines.push_back(game.Termination);
     games.push_back(lines);
   }

@@ -88,6 +88,15 @@ TEST(TagListTest, SplitsLinesIntoNameAndValue) {
   EXPECT_EQ(list.Value(1), "no equals sign");
 }
 
+TEST(TagListTest, IteratesOverTheLinesInListOrder) {
+  TTagList list;
+  for (const std::string_view line : {"White=Anna", "Black=Ben", "Result=1-0"}) list.Add(line);
+  std::vector<std::string_view> iterated(list.begin(), list.end());
+  EXPECT_EQ(iterated, (std::vector<std::string_view>{"Black=Ben", "Result=1-0", "White=Anna"}));
+  const TTagList empty;
+  EXPECT_EQ(empty.begin(), empty.end());
+}
+
 TEST(TagListTest, PositionOutOfRangeIsAStringListError) {
   TTagList list;
   ExpectThrowMessage<EStringListError>([&] { return list.Line(0); },
