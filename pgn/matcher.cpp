@@ -5,10 +5,16 @@
 
 namespace quorvel {
 
-bool TMatcher::Search(std::string_view subject) {
+bool TMatcher::Search(std::string_view subject) { return Search(subject, 0); }
+
+bool TMatcher::Search(std::string_view subject, std::size_t start) {
   if (subject.empty()) throw ERegexError("Input string is empty");
   subject_ = subject;
-  return FindFrom(0);
+  if (start >= subject.size()) {
+    matched_ = false;
+    return false;
+  }
+  return FindFrom(start);
 }
 
 bool TMatcher::SearchAgain() {

@@ -29,6 +29,10 @@ class TMatcher {
   // ERegexError ("Input string is empty").
   bool Search(std::string_view subject);
 
+  // Searches `subject` from `start` (at most its size) on: the leftmost match
+  // that begins there or later. An empty subject raises ERegexError.
+  bool Search(std::string_view subject, std::size_t start);
+
   // Searches on in the last subject from the end of the last match. Reports
   // no match at the end of the subject; after a failed search it raises
   // ERegexError.

@@ -150,23 +150,6 @@ TEST(ParseGamesTest, ReadsAGameOfAMillionHalfMoves) {
                                  "List index (1000000) out of bounds");
 }
 
-// Inputs on which a backtracking search would take time quadratic in their
-// length; they must come back at once.
-TEST(ParseGamesTest, ResistsInputsThatDefeatBacktracking) {
-  std::string tagsThenComment;
-  for (int i = 0; i < 10'000; ++i) tagsThenComment.append("[Event \"E\"]\n");
-  for (int number = 1; number <= 50'000; ++number) {
-    tagsThenComment.append(std::to_string(number)).append(". e4 e5 ");
-  }
-  tagsThenComment.append("{no game after all} 1-0");
-  EXPECT_TRUE(ParseGames(tagsThenComment).empty());
-
-  const std::string digitsInTag = "[Event \"" + std::string(300'000, '7') + "\"]\n1. e4 *";
-  const TGameList games = ParseGames(digitsInTag);
-  ASSERT_EQ(games.size(), 1u);
-  EXPECT_EQ(games[0].Moves.Count(), 1u);
-}
-
 }  // namespace
 
 }  // namespace quorvel

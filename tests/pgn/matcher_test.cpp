@@ -97,6 +97,30 @@ TEST_P(MatcherTest, FindsNoMoveWhereNoDestinationFollows) {
   }
 }
 
+// A search from a position finds what the text from there on holds: not a
+// match that begins before it, even one that spans it.
+TEST_P(MatcherTest, SearchesFromAPosition) {
+  const std::string subject = "[A \"1\"] 1. e4 * [B \"2\"] 1. d4 1-0";
+  auto matcher = Create(TSearch::searchGame);
+  const struct {
+    std::size_t start;
+    std::string match;  // empty for none
+  } cases[] = {
+      {0, "[A \"1\"] 1. e4 *"}, {1, "[B \"2\"] 1. d4 1-0"}, {16, "[B \"2\"] 1. d4 1-0"}, {17, ""},
+      {subject.size(), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    EXPECT_EQ(matcher->Search(subject, c.start), !c.match.empty());
+    if (!c.match.empty()) {
+      EXPECT_EQ(matcher->MatchText(0), c.match);
+    }
+  }
+  ASSERT_TRUE(matcher->Search(subject, 1));
+  EXPECT_FALSE(matcher->SearchAgain());
+  ExpectThrowMessage<ERegexError>([&] { matcher->Search("", 0); }, "Input string is empty");
+}
+
 TEST_P(MatcherTest, SearchesOnWhereTheLastMatchEnded) {
   EXPECT_EQ(AllMatches(TSearch::searchFullMove, "1. e4 e5 2. Nf3 "),
             (std::vector<std::string>{"1. e4 e5 ", "2. Nf3 "}));

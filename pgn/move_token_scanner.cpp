@@ -1,4 +1,4 @@
-#include "pgn/move_tokens.h"
+#include "pgn/move_token_scanner.h"
 
 #include <algorithm>
 #include <bit>
@@ -35,7 +35,7 @@ constexpr std::uint64_t Visible(std::uint64_t word) {
 
 }  // namespace
 
-bool TMoveTokens::Next() {
+bool TMoveTokenScanner::Next() {
   std::size_t start = start_ + length_;
   for (;;) {
     if (start >= text_.size()) return false;

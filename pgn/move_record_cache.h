@@ -13,11 +13,11 @@
 namespace quorvel {
 
 // The move records that the move search finds in a token (a run of
-// non-whitespace bytes of a full move), by the token's key (TMoveTokens),
+// non-whitespace bytes of a full move), by the token's key (TMoveTokenScanner),
 // for tokens with up to kMaxRecords records: an open-addressing table of
 // 16-byte slots. A large file holds tens of thousands of distinct move
 // texts, and lookups in a smaller table miss the processor's caches less.
-class TTokenMoves {
+class TMoveRecordCache {
  public:
   // A token of a full move is mostly one move.
   static constexpr std::size_t kMaxRecords = 2;

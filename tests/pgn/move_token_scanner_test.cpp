@@ -1,4 +1,4 @@
-#include "pgn/move_tokens.h"
+#include "pgn/move_token_scanner.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +17,14 @@ struct TExpectedToken {
 
 std::vector<TExpectedToken> Walk(std::string_view text) {
   std::vector<TExpectedToken> tokens;
-  for (TMoveTokens walk(text); walk.Next();) {
+  for (TMoveTokenScanner walk(text); walk.Next();) {
     tokens.push_back({std::string(walk.Token()), walk.Key()});
   }
   return tokens;
 }
 
 std::uint64_t PlainKey(std::string_view token) {
-  if (token.size() > TMoveTokens::kMaxKeyLength) return 0;
+  if (token.size() > TMoveTokenScanner::kMaxKeyLength) return 0;
   std::uint64_t key = 0;
   for (std::size_t i = 0; i < token.size(); ++i) {
     key |= std::uint64_t{static_cast<unsigned char>(token[i])} << (8 * i);
@@ -35,7 +35,7 @@ std::uint64_t PlainKey(std::string_view token) {
 // The walk reads eight bytes at a time: tokens and gaps of every length
 // around that, at every offset from the start, and the text's end right
 // after a token or inside a gap.
-TEST(MoveTokensTest, SplitsAtWhitespaceWhateverTheLengthsAndOffsets) {
+TEST(MoveTokenScannerTest, SplitsAtWhitespaceWhateverTheLengthsAndOffsets) {
   const std::string_view gaps = " \t\n\f\r";
   for (std::size_t lead = 0; lead < 9; ++lead) {
     for (std::size_t length = 1; length <= 17; ++length) {
@@ -58,7 +58,7 @@ TEST(MoveTokensTest, SplitsAtWhitespaceWhateverTheLengthsAndOffsets) {
   }
 }
 
-TEST(MoveTokensTest, FindsNothingInWhitespaceOrNothing) {
+TEST(MoveTokenScannerTest, FindsNothingInWhitespaceOrNothing) {
   EXPECT_TRUE(Walk("").empty());
   EXPECT_TRUE(Walk(" \t\n\f\r        \n").empty());
 }

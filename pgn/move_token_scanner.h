@@ -11,12 +11,12 @@ namespace quorvel {
 // letters and signs of moves and those of termination markers: all ASCII,
 // and none of them up to the space but whitespace. That lets the walk tell
 // whitespace from the rest eight bytes at a time, with one addition.
-class TMoveTokens {
+class TMoveTokenScanner {
  public:
   // Tokens of up to this many bytes come with their key.
   static constexpr std::size_t kMaxKeyLength = 7;
 
-  explicit TMoveTokens(std::string_view fullMoves) : text_(fullMoves) {}
+  explicit TMoveTokenScanner(std::string_view fullMoves) : text_(fullMoves) {}
 
   // Moves to the next token; false when there is none.
   bool Next();

@@ -1,11 +1,11 @@
-#include "pgn/token_moves.h"
+#include "pgn/move_record_cache.h"
 
 #include <algorithm>
 #include <bit>
 
 namespace quorvel {
 
-std::size_t TTokenMoves::SlotOf(std::uint64_t key) const {
+std::size_t TMoveRecordCache::SlotOf(std::uint64_t key) const {
   // Fibonacci hashing: the top bits of the product, which every key byte
   // reaches.
   const std::size_t mask = slots_.size() - 1;
@@ -15,7 +15,7 @@ std::size_t TTokenMoves::SlotOf(std::uint64_t key) const {
   return slot;
 }
 
-std::optional<std::span<const TGroups>> TTokenMoves::Find(std::uint64_t key) const {
+std::optional<std::span<const TGroups>> TMoveRecordCache::Find(std::uint64_t key) const {
   const TSlot& slot = slots_[SlotOf(key)];
   if (slot.key == 0) return std::nullopt;
   std::size_t count = 0;
@@ -23,7 +23,7 @@ std::optional<std::span<const TGroups>> TTokenMoves::Find(std::uint64_t key) con
   return std::span<const TGroups>(slot.records.data(), count);
 }
 
-void TTokenMoves::Add(std::uint64_t key, std::span<const TGroups> records) {
+void TMoveRecordCache::Add(std::uint64_t key, std::span<const TGroups> records) {
   // At most three quarters full: probes stay short, and the table small.
   if (4 * (used_ + 1) > 3 * slots_.size()) {
     std::vector<TSlot> old(2 * slots_.size());

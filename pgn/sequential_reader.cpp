@@ -1,0 +1,58 @@
+#include "pgn/sequential_reader.h"
+
+#include "pgn/search_engines.h"
+
+namespace quorvel {
+
+namespace {
+
+std::array<std::unique_ptr<TMatcher>, kSearchCount> CreateMatchers() {
+  std::array<std::unique_ptr<TMatcher>, kSearchCount> matchers;
+  for (std::size_t search = 0; search < kSearchCount; ++search) {
+    matchers[search] = CreateSearchMatcher(static_cast<TSearch>(search));
+  }
+  return matchers;
+}
+
+}  // namespace
+
+TSequentialReader::TSequentialReader()
+    : matchers_(CreateMatchers()),
+      moveText_(Matcher(TSearch::searchFullMove), Matcher(TSearch::searchMove)) {}
+
+TGameList TSequentialReader::ReadAll(std::string_view text) {
+  TGameList games;
+  for (bool found = FindGame(text, 0); found; found = FindNextGame()) {
+    ReadGame(GameText(), games.emplace_back());
+  }
+  return games;
+}
+
+bool TSequentialReader::FindGame(std::string_view text, std::size_t from) {
+  return Matcher(TSearch::searchGame).Search(text, from);
+}
+
+bool TSequentialReader::FindNextGame() { return Matcher(TSearch::searchGame).SearchAgain(); }
+
+std::string_view TSequentialReader::GameText() const {
+  return Matcher(TSearch::searchGame).MatchText(0);
+}
+
+// Tag pairs and move records are collected first and handed to the game in
+// one piece each, so that its lists are sized once and exactly.
+void TSequentialReader::ReadGame(std::string_view gameText, TChessGame& game) {
+  TMatcher& tagSearch = Matcher(TSearch::searchTagPair);
+  tagPairs_.clear();
+  std::size_t tagSectionEnd = 0;
+  for (bool found = tagSearch.Search(gameText); found; found = tagSearch.SearchAgain()) {
+    tagPairs_.push_back({tagSearch.MatchText(1), tagSearch.MatchText(2)});
+    const std::string_view tagPair = tagSearch.MatchText(0);
+    tagSectionEnd = static_cast<std::size_t>(tagPair.data() + tagPair.size() - gameText.data());
+  }
+  game.TagPairs.AddPairs(tagPairs_);
+  game.Moves.Append(moveText_.Read(gameText, tagSectionEnd));
+  TMatcher& terminationSearch = Matcher(TSearch::searchTermination);
+  if (terminationSearch.Search(gameText)) game.Termination = terminationSearch.MatchText(0);
+}
+
+}  // namespace quorvel
