@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/object.h"
 
@@ -47,7 +48,21 @@ QUORVEL_DECLARE_ERROR(EStringListError, Exception);
 QUORVEL_DECLARE_ERROR(EListError, Exception);
 QUORVEL_DECLARE_ERROR(EHeapMemoryError, Exception);
 QUORVEL_DECLARE_ERROR(EOutOfMemory, EHeapMemoryError);
-QUORVEL_DECLARE_ERROR(EStreamError, Exception);
+
+// A file operation failed; carries the system error number behind it, or 0
+// when the system reported none (a file that ended before its size).
+class EStreamError : public Exception {
+ public:
+  EStreamError(std::string message, int errorCode)
+      : Exception(std::move(message)), errorCode_(errorCode) {}
+
+  std::string_view ClassName() const override { return "EStreamError"; }
+  int ErrorCode() const { return errorCode_; }
+
+ private:
+  int errorCode_;
+};
+
 QUORVEL_DECLARE_ERROR(EFOpenError, EStreamError);
 QUORVEL_DECLARE_ERROR(EFCreateError, EStreamError);
 QUORVEL_DECLARE_ERROR(EFilerError, EStreamError);

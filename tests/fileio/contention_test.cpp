@@ -2,6 +2,8 @@
 // makes every call either whole or refused: no bytes of a completed call are
 // lost or torn, and a refused call changes nothing.
 
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 
 #include "common/exceptions.h"
 #include "fileio/file.h"
+#include "fileio/file_descriptor.h"
 #include "test_support.h"
 
 namespace quorvel {
@@ -29,13 +32,13 @@ constexpr int kProcesses = 6;
 constexpr int kCallsPerProcess = 40;
 constexpr std::size_t kRecordSize = 128 * 1024;
 
-// A record is "<id>:" and filler up to kRecordSize bytes, ending in a line
-// feed; the filler depends on the id, so that a record cut short or mixed
-// with another is seen.
-std::string Record(int id) {
+// A record is "<id>:" and filler up to `size` bytes, ending in a line feed;
+// the filler depends on the id, so that a record cut short or mixed with
+// another is seen.
+std::string Record(int id, std::size_t size = kRecordSize) {
   std::string record = std::to_string(id) + ":";
   const char filler = static_cast<char>('a' + id % 26);
-  record.append(kRecordSize - record.size() - 1, filler);
+  record.append(size - record.size() - 1, filler);
   record.push_back('\n');
   return record;
 }
@@ -44,7 +47,8 @@ int RecordId(int process, int call) { return process * kCallsPerProcess + call; 
 
 // The ids of the whole records that `contents` consists of; nothing when it
 // is not a sequence of whole records.
-std::optional<std::vector<int>> SplitRecords(std::string_view contents) {
+std::optional<std::vector<int>> SplitRecords(std::string_view contents,
+                                             std::size_t size = kRecordSize) {
   std::vector<int> ids;
   while (!contents.empty()) {
     const auto colon = contents.find(':');
@@ -54,9 +58,9 @@ std::optional<std::vector<int>> SplitRecords(std::string_view contents) {
       if (digit < '0' || digit > '9') return std::nullopt;
       id = id * 10 + (digit - '0');
     }
-    if (contents.substr(0, kRecordSize) != Record(id)) return std::nullopt;
+    if (contents.substr(0, size) != Record(id, size)) return std::nullopt;
     ids.push_back(id);
-    contents.remove_prefix(kRecordSize);
+    contents.remove_prefix(size);
   }
   return ids;
 }
@@ -64,23 +68,29 @@ std::optional<std::vector<int>> SplitRecords(std::string_view contents) {
 // How each call ended, in memory shared with the processes.
 enum class TOutcome : std::uint8_t { pending, completed, refused, failed };
 
-class TOutcomes {
+// `count` objects of type T in memory shared with the processes forked
+// after it was made.
+template <typename T>
+class TShared {
  public:
-  TOutcomes()
-      : outcomes_(static_cast<TOutcome*>(
-            mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0))) {
-    if (outcomes_ == MAP_FAILED) throw std::runtime_error("mmap failed");
+  explicit TShared(std::size_t count = 1) : size_(count * sizeof(T)) {
+    void* memory = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::runtime_error("mmap failed");
+    objects_ = static_cast<T*>(memory);
   }
-  ~TOutcomes() { munmap(outcomes_, kSize); }
-  TOutcomes(const TOutcomes&) = delete;
-  TOutcomes& operator=(const TOutcomes&) = delete;
+  ~TShared() { munmap(objects_, size_); }
+  TShared(const TShared&) = delete;
+  TShared& operator=(const TShared&) = delete;
 
-  TOutcome& operator[](int id) { return outcomes_[id]; }
+  T& operator[](std::size_t index) { return objects_[index]; }
+  T* Get() { return objects_; }
 
  private:
-  static constexpr std::size_t kSize = kProcesses * kCallsPerProcess;
-  TOutcome* outcomes_;
+  std::size_t size_;
+  T* objects_;
 };
+
+using TOutcomes = TShared<TOutcome>;
 
 enum class TCall { write, append, read };
 
@@ -197,7 +207,7 @@ class ContentionTest : public testing::Test {
 
   TTempDir dir_;
   const std::string path_ = dir_.Path("contended.txt");
-  TOutcomes outcomes_;
+  TOutcomes outcomes_{kProcesses * kCallsPerProcess};
 };
 
 TEST_F(ContentionTest, AppendsThatCompleteAreAllThereWhole) {
@@ -241,6 +251,130 @@ TEST_F(ContentionTest, WritesAppendsAndReadsLeaveWholeRecords) {
   for (const int id : *ids) {
     EXPECT_TRUE(id == kInitialId || Completed(id)) << "record " << id << " of a refused call";
   }
+}
+
+// Starts `count` processes that run `body` with their number once the
+// parent has let them go all together, and waits until all have ended.
+// Only _exit leaves a process: it must not run the parent's test teardown.
+template <typename Body>
+void RunTogether(int count, Body body) {
+  int gate[2];
+  if (pipe(gate) != 0) throw std::runtime_error("pipe failed");
+  std::vector<pid_t> children;
+  for (int process = 0; process < count; ++process) {
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+      close(gate[1]);
+      char ignored;
+      while (read(gate[0], &ignored, 1) < 0 && errno == EINTR) {
+      }
+      _exit(body(process) ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  close(gate[0]);
+  close(gate[1]);
+  for (const pid_t child : children) {
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "process " << child;
+  }
+}
+
+// Makes the processes that share it wait for each other at each round.
+class TBarrier {
+ public:
+  explicit TBarrier(unsigned count) {
+    pthread_barrierattr_t shared;
+    pthread_barrierattr_init(&shared);
+    pthread_barrierattr_setpshared(&shared, PTHREAD_PROCESS_SHARED);
+    pthread_barrier_init(barrier_.Get(), &shared, count);
+    pthread_barrierattr_destroy(&shared);
+  }
+  ~TBarrier() { pthread_barrier_destroy(barrier_.Get()); }
+  TBarrier(const TBarrier&) = delete;
+  TBarrier& operator=(const TBarrier&) = delete;
+
+  void Wait() { pthread_barrier_wait(barrier_.Get()); }
+
+ private:
+  TShared<pthread_barrier_t> barrier_;
+};
+
+TEST(AppendContention, AppendsToAFileNotYetThereAreAllKept) {
+  // Each round, all processes append at once to a path that names no file
+  // yet, so that several find it missing and create it.
+  constexpr int kAppenders = 20;
+  constexpr int kRounds = 100;
+  constexpr std::size_t kSize = 64;
+  TTempDir dir;
+  const auto path = [&](int round) { return dir.Path("round" + std::to_string(round) + ".txt"); };
+  TOutcomes outcomes(kAppenders * kRounds);
+  TBarrier barrier(kAppenders);
+  RunTogether(kAppenders, [&](int process) {
+    for (int round = 0; round < kRounds; ++round) {
+      barrier.Wait();
+      const int id = round * kAppenders + process;
+      const std::string target = path(round);
+      // Which refusal depends on whether the file was there yet.
+      try {
+        TFile::AppendText(target, Record(id, kSize));
+        outcomes[id] = TOutcome::completed;
+      } catch (const EStreamError& error) {
+        const bool refused =
+            error.Message() == "Unable to open file \"" + target + "\": Try again" ||
+            error.Message() == "Unable to create file \"" + target + "\": Try again";
+        outcomes[id] = refused ? TOutcome::refused : TOutcome::failed;
+      }
+    }
+    return true;
+  });
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<int> completed;
+    for (int id = round * kAppenders; id < (round + 1) * kAppenders; ++id) {
+      EXPECT_TRUE(outcomes[id] == TOutcome::completed || outcomes[id] == TOutcome::refused);
+      if (outcomes[id] == TOutcome::completed) completed.push_back(id);
+    }
+    auto ids = SplitRecords(TFile::ReadText(path(round)), kSize);
+    ASSERT_TRUE(ids) << "torn records";
+    std::sort(ids->begin(), ids->end());
+    EXPECT_EQ(*ids, completed) << completed.size() << " calls completed, the file holds "
+                               << ids->size() << " records";
+  }
+}
+
+TEST(AppendContention, AppendsBesideWritersWithoutALockKeepEveryLine) {
+  // A shell's >> takes no lock; its writes land at the end as AppendText's
+  // do, and neither may overwrite the other's.
+  constexpr int kWritersWithoutLock = 3;
+  constexpr int kLines = 3000;
+  constexpr std::size_t kSize = 32;
+  TTempDir dir;
+  const std::string path = dir.Path("log.txt");
+  TFile::WriteText(path, "");
+  RunTogether(1 + kWritersWithoutLock, [&](int process) {
+    if (process == 0) {
+      for (int line = 0; line < kLines; ++line) TFile::AppendText(path, Record(line, kSize));
+      return true;
+    }
+    const TFileDescriptor file(open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    for (int line = 0; line < kLines; ++line) {
+      const std::string record = Record(process * kLines + line, kSize);
+      if (write(file.Get(), record.data(), record.size()) != static_cast<ssize_t>(kSize)) {
+        return false;
+      }
+    }
+    return true;
+  });
+  auto ids = SplitRecords(TFile::ReadText(path), kSize);
+  ASSERT_TRUE(ids) << "torn lines";
+  std::sort(ids->begin(), ids->end());
+  std::vector<int> expected((1 + kWritersWithoutLock) * kLines);
+  for (std::size_t id = 0; id < expected.size(); ++id) expected[id] = static_cast<int>(id);
+  EXPECT_EQ(ids->size(), expected.size());
+  EXPECT_EQ(*ids, expected);
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 #include "fileio/file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -40,6 +45,53 @@ TFileDescriptor LockThroughOwnDescription(const std::string& path) {
   if (!file.IsOpen() || flock(file.Get(), LOCK_EX | LOCK_NB) != 0) return TFileDescriptor(-1);
   return file;
 }
+
+// Whatever `descriptor` delivers within a few seconds, up to `count` bytes.
+std::string Receive(int descriptor, std::size_t count) {
+  std::string received;
+  char chunk[4096];
+  pollfd ready{descriptor, POLLIN, 0};
+  while (received.size() < count && poll(&ready, 1, 5000) > 0) {
+    const ssize_t done = read(descriptor, chunk, sizeof chunk);
+    if (done <= 0) break;
+    received.append(chunk, static_cast<std::size_t>(done));
+  }
+  return received;
+}
+
+// The other side of a pseudo-terminal in raw mode, so that the bytes pass
+// unchanged.
+class TTerminal {
+ public:
+  TTerminal()
+      : master_(OpenMaster()),
+        path_(ptsname(master_.Get())),
+        // Held open, so that the terminal keeps its mode between the calls.
+        slave_(open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+    termios mode;
+    if (!slave_.IsOpen() || tcgetattr(slave_.Get(), &mode) != 0) {
+      throw std::runtime_error("no pseudo-terminal");
+    }
+    cfmakeraw(&mode);
+    tcsetattr(slave_.Get(), TCSANOW, &mode);
+  }
+
+  const std::string& Path() const { return path_; }
+  int Master() const { return master_.Get(); }
+
+ private:
+  static TFileDescriptor OpenMaster() {
+    TFileDescriptor master(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (!master.IsOpen() || grantpt(master.Get()) != 0 || unlockpt(master.Get()) != 0) {
+      throw std::runtime_error("no pseudo-terminal");
+    }
+    return master;
+  }
+
+  TFileDescriptor master_;
+  std::string path_;
+  TFileDescriptor slave_;
+};
 
 std::string AllBytes() {
   std::string bytes;
@@ -120,6 +172,87 @@ TEST_F(FileTest, ReadTextReadsAPipeUntilItEnds) {
   const std::string read = TFile::ReadText(path);
   writer.join();
   EXPECT_EQ(read, contents);
+}
+
+TEST_F(FileTest, ReadTextReadsADeviceByItsSizeOfZero) {
+  // Devices that never end, and a terminal that has nothing to give.
+  const TTerminal terminal;
+  for (const std::string& path : {std::string("/dev/zero"), std::string("/dev/urandom"),
+                                  std::string("/dev/null"), terminal.Path()}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(TFile::ReadText(path), "");
+  }
+}
+
+// Files that are not regular take the bytes as they come: nothing is cut,
+// nothing is sought.
+TEST_F(FileTest, WriteAndAppendReachFilesThatAreNotRegular) {
+  const std::string fifo = dir_.Path("report.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const TFileDescriptor fifoReader(open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+  const TFileDescriptor pipeReader(ends[0]);
+  const TFileDescriptor pipeWriter(ends[1]);
+  const TTerminal terminal;
+  struct TCase {
+    std::string name;
+    std::string path;
+    int reader;  // -1: the bytes go nowhere
+  };
+  const TCase cases[] = {
+      {"null device", "/dev/null", -1},
+      {"pipe", "/proc/self/fd/" + std::to_string(pipeWriter.Get()), pipeReader.Get()},
+      {"FIFO with a reader", fifo, fifoReader.Get()},
+      {"terminal", terminal.Path(), terminal.Master()},
+  };
+  const std::string contents = AllBytes();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFile::WriteText(c.path, contents);
+    TFile::AppendText(c.path, "appended");
+    if (c.reader >= 0) {
+      EXPECT_EQ(Receive(c.reader, contents.size() + 8), contents + "appended");
+    }
+  }
+}
+
+TEST_F(FileTest, AFullDeviceIsAWriteError) {
+  ExpectThrowMessage<EWriteError>([] { TFile::WriteText("/dev/full", "1. e4"); },
+                                  "Stream write error");
+  ExpectThrowMessage<EWriteError>([] { TFile::AppendText("/dev/full", "1. e4"); },
+                                  "Stream write error");
+}
+
+TEST_F(FileTest, StreamErrorsCarryTheSystemErrorNumber) {
+  const std::string locked = dir_.Path("locked.txt");
+  WriteBytes(locked, "x");
+  const TFileDescriptor lock = LockThroughOwnDescription(locked);
+  ASSERT_TRUE(lock.IsOpen());
+  struct TCase {
+    std::string name;
+    std::function<void()> call;
+    int errorNumber;
+  };
+  const TCase cases[] = {
+      {"ReadText of a missing file", [&] { TFile::ReadText(dir_.Path("missing.txt")); }, ENOENT},
+      {"ReadText of a directory", [&] { TFile::ReadText(dir_.Path("")); }, EISDIR},
+      {"ReadText of a locked file", [&] { TFile::ReadText(locked); }, EAGAIN},
+      {"WriteText into a missing folder", [&] { TFile::WriteText(dir_.Path("no/x"), "x"); },
+       ENOENT},
+      {"AppendText to a directory", [&] { TFile::AppendText(dir_.Path(""), "x"); }, EISDIR},
+      {"AppendText to a locked file", [&] { TFile::AppendText(locked, "x"); }, EAGAIN},
+      {"WriteText to a full device", [&] { TFile::WriteText("/dev/full", "x"); }, ENOSPC},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.call();
+      ADD_FAILURE() << "no error";
+    } catch (const EStreamError& error) {
+      EXPECT_EQ(error.ErrorCode(), c.errorNumber) << error.Message();
+    }
+  }
 }
 
 TEST_F(FileTest, APathWithAZeroByteOpensNothing) {
