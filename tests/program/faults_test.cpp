@@ -1,6 +1,6 @@
 // Faults a user can meet, through the built program: memory that runs out,
-// output that fails part way through the report, and input bytes that the
-// notation does not expect.
+// output that fails part way through the report, devices that never end,
+// and input bytes that the notation does not expect.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -217,6 +217,15 @@ TEST(Faults, RunsOnASmallStack) {
   EXPECT_EQ(longGame.standardError, "");
   EXPECT_EQ(longGame.standardOutput.size(), expected.size());
   EXPECT_TRUE(longGame.standardOutput == expected);
+}
+
+TEST(Faults, ReadsADeviceThatNeverEndsByItsSizeOfZero) {
+  for (const char* device : {"/dev/zero", "/dev/urandom"}) {
+    SCOPED_TRACE(device);
+    const TRunResult result = RunQuorvel({.arguments = {device}});
+    EXPECT_EQ(result.standardOutput, "");
+    ExpectErrorReport(result, "ERegexError: Input string is empty");
+  }
 }
 
 TEST(Faults, ReadsBytesTheNotationDoesNotExpect) {
