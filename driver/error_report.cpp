@@ -1,5 +1,7 @@
 #include "driver/error_report.h"
 
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +15,22 @@
 namespace quorvel {
 
 namespace {
+
+// `address` as an offset into the program or library that holds it, the
+// form that `addr2line -e MODULE` takes: the absolute address of a program
+// built position-independent changes from run to run. The load bias (l_addr)
+// is 0 for a module linked at a fixed address, which then keeps its own.
+std::uintptr_t ModuleOffset(const void* address) {
+  const auto absolute = reinterpret_cast<std::uintptr_t>(address);
+  Dl_info info;
+  link_map* module = nullptr;
+  if (address == nullptr ||
+      dladdr1(address, &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) == 0 ||
+      module == nullptr) {
+    return absolute;
+  }
+  return absolute - module->l_addr;
+}
 
 // Collects the report in a buffer on the stack, so that a report of usual
 // length reaches standard error in one write call and stays together.
@@ -36,7 +54,7 @@ class TErrorStream {
   void WriteAddress(const void* address) {
     constexpr std::string_view kDigits = "0123456789ABCDEF";
     std::array<char, 16> hex;
-    auto value = reinterpret_cast<std::uintptr_t>(address);
+    auto value = ModuleOffset(address);
     for (auto digit = hex.rbegin(); digit != hex.rend(); ++digit, value >>= 4) {
       *digit = kDigits[value & 0xF];
     }

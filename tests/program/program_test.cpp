@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -172,6 +173,35 @@ TEST_F(Program, AssertsThatThePathNamesAFile) {
     SCOPED_TRACE(assertionCase.name);
     ExpectError(RunQuorvel(assertionCase.run), AssertionError());
   }
+}
+
+// The report's addresses are offsets into the modules that hold them, so
+// that addr2line resolves the program's own frames. The check's error is
+// raised in Assert, which the optimiser may have put inside main.
+TEST_F(Program, ErrorAddressesNameTheProgramsFunctions) {
+  if (access("/usr/bin/addr2line", X_OK) != 0) GTEST_SKIP() << "addr2line is not installed";
+  TTempDir folder;
+  const TRunResult result = RunQuorvel({.arguments = {folder.Path("missing.pgn")}});
+  ExpectError(result, AssertionError());
+  std::vector<std::string> arguments = {"-f", "-C", "-e", QUORVEL_PROGRAM};
+  std::istringstream report(result.standardError);
+  for (std::string line; std::getline(report, line);) {
+    if (line.starts_with("  $")) arguments.push_back("0x" + line.substr(3));
+  }
+  ASSERT_GT(arguments.size(), 5u) << result.standardError;
+  const TRunResult resolved = RunProgram("/usr/bin/addr2line", {.arguments = arguments});
+  ASSERT_EQ(resolved.exitStatus, 0) << resolved.standardError;
+  // A function's name, then its file and line, for each address.
+  std::vector<std::string> functions;
+  std::istringstream names(resolved.standardOutput);
+  for (std::string name, place; std::getline(names, name) && std::getline(names, place);) {
+    functions.push_back(name);
+  }
+  ASSERT_EQ(functions.size(), arguments.size() - 4) << resolved.standardOutput;
+  EXPECT_TRUE(functions[0] == "main" || functions[0].starts_with("quorvel::Assert("))
+      << functions[0];
+  EXPECT_NE(std::find(functions.begin(), functions.end(), "main"), functions.end())
+      << resolved.standardOutput;
 }
 
 TEST_F(Program, ReportsAnEmptyFile) {
