@@ -13,6 +13,7 @@
 #include "driver/file_check.h"
 #include "driver/output_buffer.h"
 #include "driver/report.h"
+#include "driver/terminate_handler.h"
 #include "fileio/file.h"
 #include "pgn/pgn.h"
 
@@ -23,6 +24,7 @@ constexpr int kErrorStatus = 217;
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  quorvel::ReportTerminateAsOutOfMemory(kErrorStatus);
   // A file-size limit then fails the write with EFBIG, as a full disk does,
   // instead of killing the process, perhaps after its error report.
   std::signal(SIGXFSZ, SIG_IGN);

@@ -1,16 +1,34 @@
 #include "common/exceptions.h"
 
-#include <execinfo.h>
+#include <unwind.h>
 
+#include <cstdint>
 #include <utility>
 
 namespace quorvel {
 
 Exception::Exception(std::string message) : message_(std::move(message)) {
-  // One more frame than kept: the first is this constructor itself.
-  std::array<void*, kMaxCallerFrames + 2> stack;
-  const int depth = backtrace(stack.data(), static_cast<int>(stack.size()));
-  for (int i = 1; i < depth; ++i) frames_[frameCount_++] = stack[i];
+  // Walked by the unwinder that exceptions use anyway. glibc's backtrace
+  // would load it with dlopen on its first call, which needs memory that may
+  // just have run out.
+  struct TWalk {
+    Exception& error;
+    bool ownFrameSeen;  // the first frame is this constructor itself
+  } walk{*this, false};
+  _Unwind_Backtrace(
+      [](_Unwind_Context* context, void* data) {
+        TWalk& walk = *static_cast<TWalk*>(data);
+        const auto address = reinterpret_cast<void*>(_Unwind_GetIP(context));
+        // The walk ends with a frame of address 0 above the program's entry.
+        if (address == nullptr || walk.error.frameCount_ == walk.error.frames_.size()) {
+          return _URC_END_OF_STACK;
+        }
+        if (std::exchange(walk.ownFrameSeen, true)) {
+          walk.error.frames_[walk.error.frameCount_++] = address;
+        }
+        return _URC_NO_REASON;
+      },
+      &walk);
 }
 
 std::string ListIndexMessage(std::size_t index) {

@@ -76,6 +76,45 @@ TEST(Faults, ReportsRunningOutOfMemoryWhileHoldingTheGames) {
   ExpectErrorReport(games, "EOutOfMemory: Out of memory");
 }
 
+// Just above the least address space in which the program and its
+// libraries can be loaded, memory runs short before the runtime has set
+// aside its reserve for exceptions, and then it cannot even allocate the
+// bad_alloc that it is to throw.
+TEST(Faults, ReportsRunningOutOfMemoryAtEveryLimitItStartsUnder) {
+#if defined(QUORVEL_UNDER_ADDRESS_SANITIZER)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit leaves";
+#endif
+  const TFixtureFiles fixtures;
+  const std::string sample = fixtures.CopyOf(QUORVEL_SAMPLE);
+  const TRunResult unlimited = RunQuorvel({.arguments = {sample}});
+  ASSERT_EQ(unlimited.exitStatus, 0);
+  // The loader ends with 127 when it cannot map the program.
+  constexpr int kNotLoaded = 127;
+  constexpr rlim_t kCoarse = 64 << 10;
+  constexpr rlim_t kFine = 4 << 10;
+  rlim_t loaded = 0;
+  for (rlim_t limit = 2 << 20; limit < 256 << 20 && loaded == 0; limit += kCoarse) {
+    if (RunQuorvel({.arguments = {sample}, .addressSpaceLimit = limit}).exitStatus != kNotLoaded) {
+      loaded = limit;
+    }
+  }
+  ASSERT_NE(loaded, 0u);
+  int reports = 0;
+  for (rlim_t limit = loaded - kCoarse; limit < loaded + 16 * kCoarse; limit += kFine) {
+    SCOPED_TRACE(std::to_string(limit / 1024) + " KiB");
+    const TRunResult result = RunQuorvel({.arguments = {sample}, .addressSpaceLimit = limit});
+    if (result.exitStatus == kNotLoaded) continue;
+    EXPECT_EQ(result.signal, 0) << result.standardError;
+    if (result.exitStatus == 0) {
+      EXPECT_EQ(result.standardOutput, unlimited.standardOutput);
+    } else {
+      ExpectErrorReport(result, "EOutOfMemory: Out of memory");
+      ++reports;
+    }
+  }
+  EXPECT_GT(reports, 0);
+}
+
 // Runs the program with its standard output in a file that may grow to
 // `limit` bytes only, as on a disk that fills up, and the signal for
 // exceeding the limit ignored or at its default.
