@@ -198,7 +198,9 @@ TEST_F(Program, ErrorAddressesNameTheProgramsFunctions) {
     functions.push_back(name);
   }
   ASSERT_EQ(functions.size(), arguments.size() - 4) << resolved.standardOutput;
-  EXPECT_TRUE(functions[0] == "main" || functions[0].starts_with("quorvel::Assert("))
+  // Assert, or in an unoptimised build the error's inherited constructor.
+  EXPECT_TRUE(functions[0] == "main" || functions[0].starts_with("quorvel::Assert(") ||
+              functions[0].starts_with("quorvel::EAssertionFailed::"))
       << functions[0];
   EXPECT_NE(std::find(functions.begin(), functions.end(), "main"), functions.end())
       << resolved.standardOutput;
