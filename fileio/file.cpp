@@ -148,8 +148,10 @@ std::string TFile::ReadText(std::string_view path) {
 
 void TFile::WriteText(std::string_view path, std::string_view contents) {
   // Not emptied on opening: a file that another process holds locked, or
-  // that has no room for the new contents, keeps the old ones.
-  const TFileDescriptor file = OpenLocked(path, O_RDWR | O_CREAT, RaiseCreateError);
+  // that has no room for the new contents, keeps the old ones. Write-only,
+  // since a FIFO opened for reading too needs no reader and would take the
+  // bytes only to drop them when closed; this way the open waits for one.
+  const TFileDescriptor file = OpenLocked(path, O_WRONLY | O_CREAT, RaiseCreateError);
   const struct stat status = Status(file, path, RaiseCreateError);
   // A device, a pipe or a terminal has no length to cut; it takes the bytes.
   if (!S_ISREG(status.st_mode)) {

@@ -29,11 +29,11 @@ class TFile : public TObject {
   // permission bits 0666 (before the umask) when missing. The file is
   // written in place, through symbolic links, not replaced: other processes'
   // locks on it keep their meaning. A file that is not regular (a device, a
-  // pipe, a terminal) is written to and never cut. Raises EFCreateError when
-  // the file cannot be created or is locked, and EWriteError when not all
-  // bytes can be written; where the file system can set the room aside
-  // beforehand, contents that do not fit are refused with the old contents
-  // untouched.
+  // pipe, a terminal) takes the bytes and is never cut; a FIFO, once a
+  // reader has opened it. Raises EFCreateError when the file cannot be
+  // created or is locked, and EWriteError when not all bytes can be written;
+  // where the file system can set the room aside beforehand, contents that
+  // do not fit are refused with the old contents untouched.
   static void WriteText(std::string_view path, std::string_view contents);
 
   // Adds `contents` at the end of the file at `path`, or creates it as

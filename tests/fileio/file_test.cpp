@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -215,6 +217,17 @@ TEST_F(FileTest, WriteAndAppendReachFilesThatAreNotRegular) {
       EXPECT_EQ(Receive(c.reader, contents.size() + 8), contents + "appended");
     }
   }
+}
+
+TEST_F(FileTest, WriteTextWaitsForAReaderOfAFifo) {
+  const std::string fifo = dir_.Path("report.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  auto written = std::async(std::launch::async, [&] { TFile::WriteText(fifo, "1. e4 e5"); });
+  // Returning with nobody reading would mean that the bytes went nowhere.
+  EXPECT_EQ(written.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+  const TFileDescriptor reader(open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  written.get();
+  EXPECT_EQ(Receive(reader.Get(), 8), "1. e4 e5");
 }
 
 TEST_F(FileTest, AFullDeviceIsAWriteError) {
