@@ -21,7 +21,7 @@ int outOfMemoryStatus = 0;
     WriteErrorReport(EOutOfMemory("Out of memory"));
     std::_Exit(outOfMemoryStatus);
   }
-  previousHandler();
+  if (previousHandler != nullptr) previousHandler();
   std::abort();
 }
 

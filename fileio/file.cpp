@@ -108,7 +108,8 @@ std::string ReadToEnd(const TFileDescriptor& file) {
 // `offset` (fallocate with `mode`), so that contents that do not fit are
 // refused before any old byte is overwritten. Returns the system error
 // number of a refusal, or 0. A file system that cannot reserve space is
-// written to unreserved, as before such reservations existed.
+// written to without a reservation: there a WriteText that does not fit
+// still loses old bytes.
 int Reserve(const TFileDescriptor& file, int mode, off_t offset, std::size_t length) {
   if (length == 0) return 0;
   while (fallocate(file.Get(), mode, offset, static_cast<off_t>(length)) != 0) {
