@@ -31,8 +31,4 @@ Exception::Exception(std::string message) : message_(std::move(message)) {
       &walk);
 }
 
-std::string ListIndexMessage(std::size_t index) {
-  return "List index (" + std::to_string(index) + ") out of bounds";
-}
-
 }  // namespace quorvel

@@ -86,7 +86,4 @@ class EInOutError : public Exception {
   int errorCode_;
 };
 
-// The message of a list position outside 0 to count-1.
-std::string ListIndexMessage(std::size_t index);
-
 }  // namespace quorvel

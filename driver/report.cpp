@@ -123,12 +123,12 @@ void WriteMove(std::size_t k, const TGroups& move, TOutputBuffer& output) {
 
 void WriteGame(const TChessGame& game, TOutputBuffer& output) {
   output.Statement("White=", game.TagPairs.Find("White"), '\n');
-  const TTagList& tags = game.TagPairs;
+  const TTagLines& tags = game.TagPairs;
   for (std::size_t line = 0; line < tags.Count(); ++line) {
     output.Statement(tags.Name(line), '=', tags.Value(line), '\n');
   }
-  const TMoveList& moves = game.Moves;
-  for (std::size_t k = 0; k < moves.Count(); ++k) WriteMove(k, moves[k], output);
+  std::size_t k = 0;
+  for (const TGroups& move : game.Moves) WriteMove(k++, move, output);
   output.Statement(game.Termination, '\n');
 }
 

@@ -40,7 +40,7 @@ bool IsWordByte(char byte) {
          (byte >= 'A' && byte <= 'Z') || byte == '_';
 }
 
-void CheckTagPairs(const TTagList& tags) {
+void CheckTagPairs(const TTagLines& tags) {
   for (std::size_t i = 0; i < tags.Count(); ++i) {
     const std::string_view line = tags.Line(i);
     Require(line.find('=') != std::string_view::npos);
@@ -74,6 +74,9 @@ void CheckMove(const TGroups& move) {
 
 void CheckGame(const TChessGame& game) {
   CheckTagPairs(game.TagPairs);
+  std::size_t lines = 0;
+  for (const std::string_view line : game.TagPairs) Require(line == game.TagPairs.Line(lines++));
+  Require(lines == game.TagPairs.Count());
   for (const TGroups& move : game.Moves) CheckMove(move);
   Require(IsOneOf(game.Termination, {"1-0", "0-1", "1/2-1/2", "*"}));
 }

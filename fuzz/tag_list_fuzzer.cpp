@@ -1,5 +1,7 @@
 // TTagList under random sequences of operations, against a plain model: a
-// vector of lines kept in order by linear search, with its own folding.
+// vector of lines kept in order by linear search, with its own folding. The
+// tag pairs added along the way make a game at the end, whose lines must be
+// what the model makes of those pairs alone.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -8,9 +10,11 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "common/exceptions.h"
+#include "pgn/game_builder.h"
 #include "pgn/tag_list.h"
 
 namespace quorvel {
@@ -115,7 +119,7 @@ void CheckPosition(const TTagList& list, std::size_t position, Access access,
   }
 }
 
-void CheckWhole(const TTagList& list, const TModel& model) {
+void CheckWhole(const TTagLines& list, const TModel& model) {
   const std::vector<std::string>& lines = model.Lines();
   Require(list.Count() == lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) Require(list.Line(i) == lines[i]);
@@ -145,6 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider input(data, size);
   TTagList list;
   TModel model;
+  std::vector<std::pair<std::string, std::string>> pairs;
+  TModel pairModel;
   while (input.remaining_bytes() > 0) {
     const auto operation =
         static_cast<TOperation>(input.ConsumeIntegralInRange<std::uint8_t>(0, kLastOperation));
@@ -157,7 +163,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case kAddPair: {
         const std::string name = input.ConsumeRandomLengthString(kMaxText);
         const std::string value = input.ConsumeRandomLengthString(kMaxText);
-        Require(list.AddPair(name, value) == model.Add(name + "=" + value));
+        const std::string line = name + "=" + value;
+        Require(list.Add(line) == model.Add(line));
+        pairs.push_back({name, value});
+        pairModel.Add(line);
         break;
       }
       case kAddVariant: {
@@ -208,6 +217,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
     CheckWhole(list, model);
+  }
+  const TTagList copy = list;
+  CheckWhole(copy, model);
+  std::vector<TTagPair> tagPairs;
+  for (const auto& [name, value] : pairs) tagPairs.push_back({name, value});
+  TChessGame game;
+  TGameBuilder().Build(tagPairs, {}, "*", game);
+  CheckWhole(game.TagPairs, pairModel);
+  for (std::size_t i = 0; i < pairModel.Lines().size(); ++i) {
+    Require(game.TagPairs.Find(pairModel.Name(i)) == pairModel.Find(pairModel.Name(i)));
   }
   return 0;
 }

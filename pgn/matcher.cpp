@@ -1,6 +1,7 @@
 #include "pgn/matcher.h"
 
 #include "common/exceptions.h"
+#include "common/list_index.h"
 #include "pgn/matcher_engines.h"
 
 namespace quorvel {

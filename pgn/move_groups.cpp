@@ -4,31 +4,15 @@
 #include <string>
 
 #include "common/exceptions.h"
+#include "common/list_index.h"
+#include "pgn/move_record.h"
 
 namespace quorvel {
 
 namespace {
 
-// Where each component's code sits in the packed record: 3 bits for the
-// piece, 7 for the disambiguation (file, rank or one of 64 squares), 1 for the
-// capture, 7 for the destination (64 squares and two castlings), 3 for the
-// promotion and 2 for the check. Code 0 is the empty component.
-struct TField {
-  unsigned shift;
-  unsigned width;
-};
-constexpr std::array<TField, kGroupCount> kFields{
-    {{0, 3}, {3, 7}, {10, 1}, {11, 7}, {18, 3}, {21, 2}}};
-
-// The bits of component `index` in the packed record.
-constexpr std::uint32_t FieldMask(TGroupIndex index) {
-  const TField field = kFields[index - kFirstGroup];
-  return ((1u << field.width) - 1) << field.shift;
-}
-
-// The code of component `index` in `packed`.
 constexpr unsigned FieldCode(std::uint32_t packed, TGroupIndex index) {
-  return (packed & FieldMask(index)) >> kFields[index - kFirstGroup].shift;
+  return TMoveRecord::FieldCode(packed, index);
 }
 
 constexpr std::string_view kPieces = "PNBRQK";
@@ -144,9 +128,6 @@ constexpr std::string_view Decode(TGroupIndex index, unsigned code) {
   return {};
 }
 
-// The number of codes of each component, the empty one included.
-constexpr std::array<unsigned, kGroupCount> kCodeCounts{
-    1 + kPieces.size(), 1 + 8 + 8 + kSquareCount, 2, kLongCastlingCode + 1, 5, 3};
 constexpr unsigned kMaxCodes = 1u << 7;
 
 // The text of every code of every component, so that reading one is a
@@ -154,7 +135,7 @@ constexpr unsigned kMaxCodes = 1u << 7;
 constexpr auto kTexts = [] {
   std::array<std::array<std::string_view, kMaxCodes>, kGroupCount> texts{};
   for (TGroupIndex index = kFirstGroup; index <= kLastGroup; ++index) {
-    for (unsigned code = 0; code < kCodeCounts[index - kFirstGroup]; ++code) {
+    for (unsigned code = 0; code < TMoveRecord::kCodeCounts[index - kFirstGroup]; ++code) {
       texts[index - kFirstGroup][code] = Decode(index, code);
     }
   }
@@ -191,19 +172,17 @@ std::array<std::string_view, kGroupCount> TGroups::Components() const {
   return components;
 }
 
-void TGroups::Set(TGroupIndex index, std::string_view text) {
+void TMoveRecord::Set(TGroups& record, TGroupIndex index, std::string_view text) {
   CheckIndex(index);
-  packed_ = (packed_ & ~FieldMask(index)) |
-            (CheckedCode(index, text) << kFields[index - kFirstGroup].shift);
+  record.packed_ = (record.packed_ & ~FieldMask(index)) | InField(index, CheckedCode(index, text));
 }
 
-void TGroups::Assign(std::span<const std::string_view, kGroupCount> components) {
+TGroups TMoveRecord::FromComponents(std::span<const std::string_view, kGroupCount> components) {
   std::uint32_t packed = 0;
   for (TGroupIndex index = kFirstGroup; index <= kLastGroup; ++index) {
-    packed |= CheckedCode(index, components[index - kFirstGroup])
-              << kFields[index - kFirstGroup].shift;
+    packed |= InField(index, CheckedCode(index, components[index - kFirstGroup]));
   }
-  packed_ = packed;
+  return FromPacked(packed);
 }
 
 }  // namespace quorvel

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 namespace quorvel {
@@ -48,20 +47,16 @@ class TGroups {
   // All six components, PIECE first.
   std::array<std::string_view, kGroupCount> Components() const;
 
-  // Sets component `index`. Raises EAssertionFailed when `text` is not a
-  // value the move pattern can capture for that component.
-  void Set(TGroupIndex index, std::string_view text);
-
-  // Sets all six components, PIECE first, as Set does one by one.
-  void Assign(std::span<const std::string_view, kGroupCount> components);
-
   friend bool operator==(const TGroups&, const TGroups&) = default;
 
  private:
+  // The reader's side: packs components into records (pgn/move_record.h).
+  friend class TMoveRecord;
+
   std::uint32_t packed_ = 0;  // every component empty
 };
 
-// A move record, as handed out by the move list.
+// A move record.
 using PGroups = TGroups*;
 
 }  // namespace quorvel

@@ -1,38 +1,74 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
-#include <vector>
 
 #include "pgn/move_groups.h"
 
 namespace quorvel {
 
-// The move records of one game, one per half-move, in the order of the text.
+class TChessGame;
+
+// The move records of one game, one per half-move, in the order of the
+// text. The records belong to the game, so this class is reached by
+// reference only; a record comes out as a copy, which is four bytes.
 class TMoveList {
  public:
-  // Appends a record with every component empty and returns it for filling;
-  // the pointer stays valid until the next Add.
-  PGroups Add() { return &records_.emplace_back(); }
-
-  std::size_t Count() const { return records_.size(); }
+  std::size_t Count() const;
 
   // The record at `position`; a position outside 0 to Count()-1 raises
   // EListError.
-  const TGroups& operator[](std::size_t position) const;
+  TGroups operator[](std::size_t position) const;
 
   // The records in order.
-  std::vector<TGroups>::const_iterator begin() const { return records_.begin(); }
-  std::vector<TGroups>::const_iterator end() const { return records_.end(); }
-
-  // Appends copies of `records`, in one allocation of the exact size when
-  // the list is empty.
-  void Append(std::span<const TGroups> records) {
-    records_.insert(records_.end(), records.begin(), records.end());
-  }
+  class TIterator;
+  TIterator begin() const;
+  TIterator end() const;
 
  private:
-  std::vector<TGroups> records_;
+  friend class TChessGame;
+  friend class TGameBuilder;
+
+  TMoveList() = default;
+  TMoveList(const TMoveList&) = default;
+  TMoveList& operator=(const TMoveList&) = default;
+  ~TMoveList() = default;
+
+  // The record at `position`, which is below Count().
+  TGroups At(std::size_t position) const;
+
+  // The records in their packed form (pgn/move_part.h) within the game's
+  // block; none when null.
+  const std::byte* part_ = nullptr;
 };
+
+class TMoveList::TIterator {
+ public:
+  using value_type = TGroups;
+  using difference_type = std::ptrdiff_t;
+
+  TIterator() = default;
+
+  TGroups operator*() const { return moves_->At(position_); }
+  TIterator& operator++() {
+    ++position_;
+    return *this;
+  }
+  TIterator operator++(int) {
+    TIterator before = *this;
+    ++position_;
+    return before;
+  }
+  friend bool operator==(const TIterator&, const TIterator&) = default;
+
+ private:
+  friend class TMoveList;
+  TIterator(const TMoveList* moves, std::size_t position) : moves_(moves), position_(position) {}
+
+  const TMoveList* moves_ = nullptr;
+  std::size_t position_ = 0;
+};
+
+inline TMoveList::TIterator TMoveList::begin() const { return {this, 0}; }
+inline TMoveList::TIterator TMoveList::end() const { return {this, Count()}; }
 
 }  // namespace quorvel

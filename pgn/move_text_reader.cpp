@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "pgn/move_record.h"
 #include "pgn/move_token_scanner.h"
 
 namespace quorvel {
@@ -64,7 +65,7 @@ void TMoveTextReader::SearchToken(std::string_view token) {
   std::array<std::string_view, kGroupCount> components;
   for (bool found = moveSearch_.Search(token); found; found = moveSearch_.SearchAgain()) {
     moveSearch_.MatchTexts(components);
-    records_.emplace_back().Assign(components);
+    records_.push_back(TMoveRecord::FromComponents(components));
   }
 }
 

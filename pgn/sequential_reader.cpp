@@ -38,8 +38,8 @@ std::string_view TSequentialReader::GameText() const {
   return Matcher(TSearch::searchGame).MatchText(0);
 }
 
-// Tag pairs and move records are collected first and handed to the game in
-// one piece each, so that its lists are sized once and exactly.
+// Tag pairs and move records are collected first and handed to the game
+// builder, so that the game is made in one allocation of the exact size.
 void TSequentialReader::ReadGame(std::string_view gameText, TChessGame& game) {
   TMatcher& tagSearch = Matcher(TSearch::searchTagPair);
   tagPairs_.clear();
@@ -49,10 +49,11 @@ void TSequentialReader::ReadGame(std::string_view gameText, TChessGame& game) {
     const std::string_view tagPair = tagSearch.MatchText(0);
     tagSectionEnd = static_cast<std::size_t>(tagPair.data() + tagPair.size() - gameText.data());
   }
-  game.TagPairs.AddPairs(tagPairs_);
-  game.Moves.Append(moveText_.Read(gameText, tagSectionEnd));
+  const std::vector<TGroups>& moves = moveText_.Read(gameText, tagSectionEnd);
   TMatcher& terminationSearch = Matcher(TSearch::searchTermination);
-  if (terminationSearch.Search(gameText)) game.Termination = terminationSearch.MatchText(0);
+  const std::string_view termination =
+      terminationSearch.Search(gameText) ? terminationSearch.MatchText(0) : std::string_view{};
+  builder_.Build(tagPairs_, moves, termination, game);
 }
 
 }  // namespace quorvel

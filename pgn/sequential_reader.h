@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "pgn/chess_game.h"
+#include "pgn/game_builder.h"
 #include "pgn/game_reader.h"
 #include "pgn/matcher.h"
 #include "pgn/move_text_reader.h"
 #include "pgn/search_patterns.h"
-#include "pgn/tag_list.h"
 
 namespace quorvel {
 
@@ -46,6 +46,7 @@ class TSequentialReader {
   std::array<std::unique_ptr<TMatcher>, kSearchCount> matchers_;
   std::vector<TTagPair> tagPairs_;
   TMoveTextReader moveText_;
+  TGameBuilder builder_;
 };
 
 }  // namespace quorvel

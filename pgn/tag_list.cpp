@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "common/exceptions.h"
+#include "common/list_index.h"
+#include "pgn/tag_part.h"
 
 namespace quorvel {
 
@@ -33,6 +38,15 @@ std::string_view ValuePart(std::string_view line) {
   return equals == std::string_view::npos ? line : line.substr(equals + 1);
 }
 
+// A copy of the packed form at `part`, or null for null.
+const std::byte* CopyPart(const std::byte* part) {
+  if (part == nullptr) return nullptr;
+  const std::size_t size = TagPartSize(part);
+  auto* copy = new std::byte[size];
+  std::memcpy(copy, part, size);
+  return copy;
+}
+
 }  // namespace
 
 int CompareFolded(std::string_view left, std::string_view right) {
@@ -45,46 +59,23 @@ int CompareFolded(std::string_view left, std::string_view right) {
   return left.size() < right.size() ? -1 : 1;
 }
 
-std::size_t TTagList::Add(std::string_view line) {
-  const std::size_t offset = text_.size();
-  text_.append(line);
-  return InsertTail(offset);
+std::size_t TTagLines::Count() const { return part_ == nullptr ? 0 : TagLineCount(part_); }
+
+std::string_view TTagLines::LineAt(std::size_t position) const {
+  return TagLineAt(part_, position);
 }
 
-std::size_t TTagList::AddPair(std::string_view name, std::string_view value) {
-  const std::size_t offset = text_.size();
-  text_.append(name).append(1, '=').append(value);
-  return InsertTail(offset);
+std::string_view TTagLines::Line(std::size_t position) const {
+  if (position >= Count()) throw EStringListError(ListIndexMessage(position));
+  return LineAt(position);
 }
 
-std::size_t TTagList::InsertTail(std::size_t offset) {
-  const TSpan added{offset, text_.size() - offset};
-  const std::string_view line = LineAt(added);
-  const auto place = std::lower_bound(lines_.begin(), lines_.end(), line,
-                                      [this](TSpan existing, std::string_view wanted) {
-                                        return CompareFolded(LineAt(existing), wanted) < 0;
-                                      });
-  const auto position = static_cast<std::size_t>(place - lines_.begin());
-  if (place != lines_.end() && CompareFolded(LineAt(*place), line) == 0) {
-    text_.resize(offset);
-    return position;
-  }
-  lines_.insert(place, added);
-  return position;
-}
+std::string_view TTagLines::Name(std::size_t position) const { return NamePart(Line(position)); }
 
-std::string_view TTagList::Line(std::size_t position) const {
-  if (position >= lines_.size()) throw EStringListError(ListIndexMessage(position));
-  return LineAt(lines_[position]);
-}
+std::string_view TTagLines::Value(std::size_t position) const { return ValuePart(Line(position)); }
 
-std::string_view TTagList::Name(std::size_t position) const { return NamePart(Line(position)); }
-
-std::string_view TTagList::Value(std::size_t position) const { return ValuePart(Line(position)); }
-
-std::string_view TTagList::Find(std::string_view name) const {
-  for (const TSpan span : lines_) {
-    const std::string_view line = LineAt(span);
+std::string_view TTagLines::Find(std::string_view name) const {
+  for (const std::string_view line : *this) {
     const auto equals = line.find('=');
     if (equals != std::string_view::npos && CompareFolded(line.substr(0, equals), name) == 0) {
       return line.substr(equals + 1);
@@ -93,50 +84,33 @@ std::string_view TTagList::Find(std::string_view name) const {
   return {};
 }
 
-void TTagList::AddPairs(std::span<const TTagPair> pairs) {
-  std::size_t bytes = text_.size();
-  for (const TTagPair& pair : pairs) bytes += pair.name.size() + 1 + pair.value.size();
-  text_.reserve(bytes);
-  std::vector<TSpan> added;
-  added.reserve(pairs.size());
-  for (const TTagPair& pair : pairs) {
-    const std::size_t offset = text_.size();
-    text_.append(pair.name).append(1, '=').append(pair.value);
-    added.push_back({offset, text_.size() - offset});
-  }
-  const auto compare = [this](TSpan left, TSpan right) {
-    return CompareFolded(LineAt(left), LineAt(right));
-  };
-  // Stable, so that of lines comparing equal the one added first leads its
-  // run and stays, as Add keeps the line it finds already present.
-  std::stable_sort(added.begin(), added.end(),
-                   [&](TSpan left, TSpan right) { return compare(left, right) < 0; });
-  std::vector<TSpan> merged;
-  merged.reserve(lines_.size() + added.size());
-  auto existing = lines_.begin();
-  for (const TSpan line : added) {
-    while (existing != lines_.end() && compare(*existing, line) < 0) merged.push_back(*existing++);
-    const bool present = (existing != lines_.end() && compare(*existing, line) == 0) ||
-                         (!merged.empty() && compare(merged.back(), line) == 0);
-    if (!present) merged.push_back(line);
-  }
-  merged.insert(merged.end(), existing, lines_.end());
-  const bool dropped = merged.size() < lines_.size() + added.size();
-  lines_ = std::move(merged);
-  if (dropped) Compact();
+TTagList::TTagList(const TTagList& other) { part_ = CopyPart(other.part_); }
+
+TTagList::TTagList(TTagList&& other) noexcept { part_ = std::exchange(other.part_, nullptr); }
+
+TTagList& TTagList::operator=(TTagList other) noexcept {
+  std::swap(part_, other.part_);
+  return *this;
 }
 
-void TTagList::Compact() {
-  std::size_t bytes = 0;
-  for (const TSpan line : lines_) bytes += line.length;
-  std::string text;
-  text.reserve(bytes);
-  for (TSpan& line : lines_) {
-    const std::size_t offset = text.size();
-    text.append(LineAt(line));
-    line.offset = offset;
-  }
-  text_ = std::move(text);
+TTagList::~TTagList() { delete[] part_; }
+
+std::size_t TTagList::Add(std::string_view line) {
+  // The lines are packed anew with the new one last, ordered as a game's
+  // are: one rule for both, and a list built by hand is short.
+  std::vector<std::string_view> lines(begin(), end());
+  lines.push_back(line);
+  OrderTagLines(lines);
+  const auto place = std::lower_bound(lines.begin(), lines.end(), line,
+                                      [](std::string_view existing, std::string_view wanted) {
+                                        return CompareFolded(existing, wanted) < 0;
+                                      });
+  const auto position = static_cast<std::size_t>(place - lines.begin());
+  if (lines.size() == Count()) return position;
+  auto* part = new std::byte[TagPartSize(lines)];
+  WriteTagPart(part, lines);
+  delete[] std::exchange(part_, part);
+  return position;
 }
 
 }  // namespace quorvel

@@ -33,7 +33,7 @@ std::vector<std::string> Describe(const TChessGame& game) {
     }
     lines.push_back(move);
   }
-  lines.push_back(game.Termination);
+  lines.emplace_back(game.Termination);
   return lines;
 }
 

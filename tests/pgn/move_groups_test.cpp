@@ -1,5 +1,7 @@
 #include "pgn/move_groups.h"
 
+#include "pgn/move_record.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,22 +57,22 @@ TEST(GroupsTest, KeepsEveryValueOfEveryComponent) {
   values[3].insert(values[3].end(), squares.begin(), squares.end());
 
   TGroups record;
-  record.Set(1, "K");
-  record.Set(6, "#");
+  TMoveRecord::Set(record, 1, "K");
+  TMoveRecord::Set(record, 6, "#");
   for (TGroupIndex index = 2; index <= 5; ++index) {
     for (const std::string& value : values[index - 1]) {
       SCOPED_TRACE(std::string(GroupNames[index]) + " " + value);
-      record.Set(index, value);
+      TMoveRecord::Set(record, index, value);
       EXPECT_EQ(record[index], value);
       EXPECT_EQ(record[1], "K");
       EXPECT_EQ(record[6], "#");
     }
-    record.Set(index, "");
+    TMoveRecord::Set(record, index, "");
     EXPECT_EQ(record[index], "");
   }
   for (TGroupIndex index : {TGroupIndex{1}, TGroupIndex{6}}) {
     for (const std::string& value : values[index - 1]) {
-      record.Set(index, value);
+      TMoveRecord::Set(record, index, value);
       EXPECT_EQ(record[index], value);
     }
   }
@@ -85,7 +87,7 @@ TEST(GroupsTest, RejectsTextsThePatternCannotCapture) {
   for (const auto& bad : cases) {
     SCOPED_TRACE(bad.text);
     TGroups record;
-    EXPECT_THROW(record.Set(bad.index, bad.text), EAssertionFailed);
+    EXPECT_THROW(TMoveRecord::Set(record, bad.index, bad.text), EAssertionFailed);
     EXPECT_EQ(record, TGroups{});
   }
 }
@@ -93,7 +95,8 @@ TEST(GroupsTest, RejectsTextsThePatternCannotCapture) {
 TEST(GroupsTest, IndexOutsideOneToSixIsAListError) {
   TGroups record;
   ExpectThrowMessage<EListError>([&] { return record[0]; }, "List index (0) out of bounds");
-  ExpectThrowMessage<EListError>([&] { record.Set(7, ""); }, "List index (7) out of bounds");
+  ExpectThrowMessage<EListError>([&] { TMoveRecord::Set(record, 7, ""); },
+                                 "List index (7) out of bounds");
 }
 
 }  // namespace

@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "pgn/game_builder.h"
 #include "pgn/game_reader.h"
 #include "pgn/matcher.h"
+#include "pgn/move_record.h"
 #include "pgn/search_patterns.h"
 #include "pgn/tag_list.h"
 
@@ -24,7 +26,7 @@ namespace {
 
 using TDescription = std::vector<std::vector<std::string>>;
 
-std::vector<std::string> Lines(const TTagList& list) {
+std::vector<std::string> Lines(const TTagLines& list) {
   std::vector<std::string> lines;
   for (const std::string_view line : list) lines.emplace_back(line);
   return lines;
@@ -43,7 +45,7 @@ TDescription DescribeParsed(std::string_view text) {
   for (const TChessGame& game : ParseGames(text)) {
     std::vector<std::string> lines = Lines(game.TagPairs);
     for (const TGroups& record : game.Moves) lines.push_back(Describe(record));
-    lines.push_back(game.Termination);
+    lines.emplace_back(game.Termination);
     games.push_back(lines);
   }
   return games;
@@ -68,7 +70,7 @@ TDescription DescribePlainly(std::string_view text) {
     const std::string_view gameText = gameSearch.MatchText(0);
     TTagList tags;
     for (bool tag = tagSearch.Search(gameText); tag; tag = tagSearch.SearchAgain()) {
-      tags.AddPair(tagSearch.MatchText(1), tagSearch.MatchText(2));
+      tags.Add(std::string(tagSearch.MatchText(1)) + "=" + std::string(tagSearch.MatchText(2)));
     }
     std::vector<std::string> lines = Lines(tags);
     for (bool full = fullMoveSearch.Search(gameText); full; full = fullMoveSearch.SearchAgain()) {
@@ -76,7 +78,7 @@ TDescription DescribePlainly(std::string_view text) {
       for (bool move = moveSearch.Search(fullMove); move; move = moveSearch.SearchAgain()) {
         TGroups record;
         for (int group = 1; group <= moveSearch.GroupCount(); ++group) {
-          record.Set(static_cast<TGroupIndex>(group), moveSearch.MatchText(group));
+          TMoveRecord::Set(record, static_cast<TGroupIndex>(group), moveSearch.MatchText(group));
         }
         lines.push_back(Describe(record));
       }
@@ -158,40 +160,41 @@ TEST(ReaderShortcutsTest, ParseGamesGivesWhatThePlainAlgorithmGivesOnTheSharedCo
   }
 }
 
-TEST(ReaderShortcutsTest, AddPairsGivesWhatAddPairGivesOneByOne) {
+TEST(ReaderShortcutsTest, GameBuilderOrdersTagPairsAsAddingThemOneByOne) {
   std::vector<TTagPair> descending;
   std::vector<std::string> names;
   for (int i = 999; i >= 0; --i) names.push_back("Tag" + std::to_string(i));
   for (const std::string& name : names) descending.push_back({name, "v"});
   const struct {
     std::string name;
-    std::vector<TTagPair> present;
-    std::vector<TTagPair> added;
+    std::vector<TTagPair> pairs;
   } cases[] = {
-      {"nothing", {}, {}},
+      {"nothing", {}},
       {"equal lines: the first stays",
-       {},
        {{"White", "Anna"}, {"white", "anna"}, {"White", "Bob"}, {"WHITE", "ANNA"}}},
-      {"lines equal to present ones are dropped, others merge in order",
-       {{"Event", "Club"}, {"White", "Anna"}},
-       {{"EVENT", "CLUB"}, {"Black", "Ben"}, {"Round", "1"}, {"white", "anna"}, {"Zz", "z"}}},
+      {"equal lines apart: the first stays, the others merge in order",
+       {{"Event", "Club"},
+        {"White", "Anna"},
+        {"EVENT", "CLUB"},
+        {"Black", "Ben"},
+        {"Round", "1"},
+        {"white", "anna"},
+        {"Zz", "z"}}},
       {"a prefix sorts first, Latin-1 capitals fold",
-       {{"Round", "12"}},
-       {{"Round", "1"}, {"\xC9", "2"}, {"\xE9", "2"}, {"\xD7", "1"}}},
-      {"a thousand names in falling order", {}, descending},
+       {{"Round", "12"}, {"Round", "1"}, {"\xC9", "2"}, {"\xE9", "2"}, {"\xD7", "1"}}},
+      {"a thousand names in falling order", descending},
   };
+  TGameBuilder builder;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TTagList oneByOne;
-    TTagList atOnce;
-    for (const TTagPair& pair : c.present) {
-      oneByOne.AddPair(pair.name, pair.value);
-      atOnce.AddPair(pair.name, pair.value);
+    for (const TTagPair& pair : c.pairs) {
+      oneByOne.Add(std::string(pair.name) + "=" + std::string(pair.value));
     }
-    for (const TTagPair& pair : c.added) oneByOne.AddPair(pair.name, pair.value);
-    atOnce.AddPairs(c.added);
-    EXPECT_EQ(Lines(atOnce), Lines(oneByOne));
-    EXPECT_EQ(atOnce.Find("white"), oneByOne.Find("white"));
+    TChessGame game;
+    builder.Build(c.pairs, {}, "*", game);
+    EXPECT_EQ(Lines(game.TagPairs), Lines(oneByOne));
+    EXPECT_EQ(game.TagPairs.Find("white"), oneByOne.Find("white"));
   }
 }
 

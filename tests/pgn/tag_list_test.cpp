@@ -54,17 +54,17 @@ TEST(TagListTest, AddReturnsThePositionOfTheNewOrEqualLine) {
   EXPECT_EQ(list.Add("Black=Ben"), 0u);
   EXPECT_EQ(list.Add("Result=1-0"), 1u);
   EXPECT_EQ(list.Add("white=anna"), 2u);
-  EXPECT_EQ(list.AddPair("WHITE", "ANNA"), 2u);
-  EXPECT_EQ(list.AddPair("White", "Bob"), 3u);
+  EXPECT_EQ(list.Add("WHITE=ANNA"), 2u);
+  EXPECT_EQ(list.Add("White=Bob"), 3u);
   EXPECT_EQ(Lines(list),
             (std::vector<std::string>{"Black=Ben", "Result=1-0", "White=Anna", "White=Bob"}));
 }
 
 TEST(TagListTest, FindsTheFirstValueByFoldedName) {
   TTagList list;
-  list.AddPair("White", "Bob");
-  list.AddPair("White", "Anna");
-  list.AddPair("Annotator", "a=b");
+  list.Add("White=Bob");
+  list.Add("White=Anna");
+  list.Add("Annotator=a=b");
   list.Add("White");
   list.Add("=nameless");
   EXPECT_EQ(list.Find("White"), "Anna");
@@ -79,7 +79,7 @@ TEST(TagListTest, FindsTheFirstValueByFoldedName) {
 
 TEST(TagListTest, SplitsLinesIntoNameAndValue) {
   TTagList list;
-  list.AddPair("Annotator", "a=b");
+  list.Add("Annotator=a=b");
   list.Add("no equals sign");
   ASSERT_EQ(list.Count(), 2u);
   EXPECT_EQ(list.Name(0), "Annotator");

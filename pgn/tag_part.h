@@ -1,0 +1,47 @@
+#pragma once
+
+// Sorted tag lines packed into one run of bytes, as a game's block and a
+// TTagList hold them: a header with the line count and the text size, the
+// end of each line in the text, then the text, the lines one after another
+// in list order.
+//
+// The ends take two bytes each when the text is shorter than 64 KiB, as
+// nearly every game's is, and four otherwise: a game's tag lines are mostly
+// short, and ends of eight bytes with their starts would take half as much
+// again as the lines.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+struct TTagPartHeader {
+  std::uint32_t count;
+  std::uint32_t textSize;
+};
+
+// The size of the packed form of `lines`. Raises std::bad_alloc when their
+// text does not fit in four bytes' worth of size.
+std::size_t TagPartSize(std::span<const std::string_view> lines);
+
+// The size of the packed form that starts at `part`.
+std::size_t TagPartSize(const std::byte* part);
+
+// Writes the packed form of `lines`, sorted and free of duplicates, to `at`,
+// which has room for TagPartSize(lines) bytes.
+void WriteTagPart(std::byte* at, std::span<const std::string_view> lines);
+
+// The line count and the line at `position` (below the count) of the packed
+// form at `part`.
+std::size_t TagLineCount(const std::byte* part);
+std::string_view TagLineAt(const std::byte* part, std::size_t position);
+
+// Sorts `lines` into list order, keeping of the lines that compare equal the
+// first only: the outcome of adding them to a tag list one by one, in time
+// n log n.
+void OrderTagLines(std::vector<std::string_view>& lines);
+
+}  // namespace quorvel
