@@ -54,9 +54,11 @@ std::size_t TMovePacker::Size() const { return MovePartSize(records_.size(), Who
 void TMovePacker::Write(std::byte* at) const {
   at = StorePacked(at, TMovePartHeader{static_cast<std::uint32_t>(records_.size()), Whole()});
   const std::span<const TGroups> whole = allWhole_ ? records_ : std::span<const TGroups>(whole_);
-  std::memcpy(at, whole.data(), whole.size_bytes());
-  if (!allWhole_)
+  // memcpy must not be handed the null data of an empty vector.
+  if (!whole.empty()) std::memcpy(at, whole.data(), whole.size_bytes());
+  if (!allWhole_ && !codes_.empty()) {
     std::memcpy(at + whole.size_bytes(), codes_.data(), codes_.size() * sizeof(std::uint16_t));
+  }
 }
 
 std::uint32_t TMovePacker::Whole() const {

@@ -96,17 +96,21 @@ TTagList& TTagList::operator=(TTagList other) noexcept {
 TTagList::~TTagList() { delete[] part_; }
 
 std::size_t TTagList::Add(std::string_view line) {
-  // The lines are packed anew with the new one last, ordered as a game's
-  // are: one rule for both, and a list built by hand is short.
+  // The first line that does not sort before `line`.
+  std::size_t position = 0;
+  for (std::size_t after = Count(); position < after;) {
+    const std::size_t middle = position + (after - position) / 2;
+    if (CompareFolded(LineAt(middle), line) < 0) {
+      position = middle + 1;
+    } else {
+      after = middle;
+    }
+  }
+  if (position < Count() && CompareFolded(LineAt(position), line) == 0) return position;
+  // Packed anew with the line in its place: the lines stay in one block as
+  // a game's do, and a list built by hand is short.
   std::vector<std::string_view> lines(begin(), end());
-  lines.push_back(line);
-  OrderTagLines(lines);
-  const auto place = std::lower_bound(lines.begin(), lines.end(), line,
-                                      [](std::string_view existing, std::string_view wanted) {
-                                        return CompareFolded(existing, wanted) < 0;
-                                      });
-  const auto position = static_cast<std::size_t>(place - lines.begin());
-  if (lines.size() == Count()) return position;
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(position), line);
   auto* part = new std::byte[TagPartSize(lines)];
   WriteTagPart(part, lines);
   delete[] std::exchange(part_, part);

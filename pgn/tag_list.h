@@ -43,15 +43,15 @@ class TTagLines {
   TTagLines& operator=(const TTagLines&) = default;
   ~TTagLines() = default;
 
+  // The line at `position`, which is below Count().
+  std::string_view LineAt(std::size_t position) const;
+
   // The lines in their packed form (pgn/tag_part.h); none when null.
   const std::byte* part_ = nullptr;
 
  private:
   friend class TChessGame;
   friend class TGameBuilder;
-
-  // The line at `position`, which is below Count().
-  std::string_view LineAt(std::size_t position) const;
 };
 
 class TTagLines::TIterator {
@@ -95,7 +95,8 @@ class TTagList : public TTagLines {
 
   // Inserts `line` at its place in the order and returns its position. When a
   // line that compares equal is already present the list is left unchanged
-  // and that line's position is returned.
+  // and that line's position is returned. Takes time in the size of the
+  // whole list, which is packed anew.
   std::size_t Add(std::string_view line);
 };
 

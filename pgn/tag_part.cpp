@@ -1,6 +1,7 @@
 #include "pgn/tag_part.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -57,7 +58,7 @@ void WriteTagPart(std::byte* at, std::span<const std::string_view> lines) {
   std::byte* text = ends + lines.size() * EndSize(textSize);
   std::size_t end = 0;
   for (const std::string_view line : lines) {
-    std::memcpy(text + end, line.data(), line.size());
+    if (!line.empty()) std::memcpy(text + end, line.data(), line.size());
     end += line.size();
     ends = textSize <= kMaxShortText ? StorePacked(ends, static_cast<std::uint16_t>(end))
                                      : StorePacked(ends, static_cast<std::uint32_t>(end));
