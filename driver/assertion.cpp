@@ -16,10 +16,10 @@ std::string_view BaseName(std::string_view path) {
 
 }  // namespace
 
-void Assert(bool condition, std::source_location where) {
+void Assert(bool condition, const char* file, int line) {
   if (condition) return;
-  throw EAssertionFailed("Assertion failed (" + std::string(BaseName(where.file_name())) +
-                         ", line " + std::to_string(where.line()) + ")");
+  throw EAssertionFailed("Assertion failed (" + std::string(BaseName(file)) + ", line " +
+                         std::to_string(line) + ")");
 }
 
 }  // namespace quorvel
