@@ -51,10 +51,12 @@ const std::string& RealGames() {
   return text;
 }
 
+// state.range(0) is the thread count, 0 for ParseGames's own choice.
 void RunParseGames(benchmark::State& state, const std::string& text) {
+  const TParseOptions options{.threads = static_cast<std::size_t>(state.range(0))};
   std::size_t games = 0;
   for (auto _ : state) {
-    const TGameList list = ParseGames(text);
+    const TGameList list = ParseGames(text, options);
     games = list.size();
     benchmark::DoNotOptimize(list.data());
   }
@@ -101,8 +103,19 @@ void WriteGeneratedReport(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-BENCHMARK(ParseGeneratedGames)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ParseRealGames)->Unit(benchmark::kMillisecond)->UseRealTime();
+// One thread and every core side by side, in turns.
+BENCHMARK(ParseGeneratedGames)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(ParseRealGames)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(WriteGeneratedReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
