@@ -32,7 +32,7 @@ std::vector<std::string> Describe(const TGameList& games) {
       for (const std::string_view component : move.Components()) line.append(component) += '|';
       lines.push_back(line);
     }
-    lines.push_back(game.Termination);
+    lines.emplace_back(game.Termination);
   }
   return lines;
 }
