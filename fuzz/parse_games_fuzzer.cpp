@@ -1,7 +1,8 @@
 // ParseGames on arbitrary bytes: whatever the text, every game it hands back
 // must hold only what the accepted notation can capture, and the only error
 // is the one for an empty text. Short texts must also give exactly the games
-// that a plain reference reader finds.
+// that a plain reference reader finds, and every text the games that reading
+// it in small pieces on several threads finds.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,8 @@
 
 #include "common/exceptions.h"
 #include "pgn/pgn.h"
+#include "pgn/piece_reader.h"
+#include "pgn/sequential_reader.h"
 #include "reference_reader.h"
 
 namespace quorvel {
@@ -104,6 +107,37 @@ void CheckAgainstReference(const TGameList& games, std::string_view text) {
   }
 }
 
+void RequireSameGames(const TGameList& games, const TGameList& others) {
+  Require(games.size() == others.size());
+  for (std::size_t g = 0; g < games.size(); ++g) {
+    const TChessGame& game = games[g];
+    const TChessGame& other = others[g];
+    Require(game.TagPairs.Count() == other.TagPairs.Count());
+    for (std::size_t i = 0; i < game.TagPairs.Count(); ++i) {
+      Require(game.TagPairs.Line(i) == other.TagPairs.Line(i));
+    }
+    Require(game.Moves.Count() == other.Moves.Count());
+    for (std::size_t i = 0; i < game.Moves.Count(); ++i) {
+      Require(game.Moves[i].Components() == other.Moves[i].Components());
+    }
+    Require(game.Termination == other.Termination);
+  }
+}
+
+// Reading in pieces gives the games of reading on one thread wherever the
+// cuts fall: pieces of a size that the first byte sets, small against the
+// text, read on four threads; and on one thread with every piece's search
+// begun at its cut, as when no piece has published a fact for the next
+// (quadratic in a long game, so only on short texts).
+void CheckPieces(const TGameList& games, std::string_view text) {
+  const std::size_t pieceSize = 1 + static_cast<unsigned char>(text[0]) * text.size() / 4096;
+  RequireSameGames(games, ParseGames(text, {.threads = 4, .pieceSize = pieceSize}));
+  if (text.size() <= kReferenceLimit) {
+    TSequentialReader reader;
+    RequireSameGames(games, ReadInPieces(text, pieceSize, 1, reader, TPieceStart::cut));
+  }
+}
+
 }  // namespace
 
 }  // namespace quorvel
@@ -116,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quorvel::Require(!text.empty());
     for (const quorvel::TChessGame& game : games) quorvel::CheckGame(game);
     if (text.size() <= quorvel::kReferenceLimit) quorvel::CheckAgainstReference(games, text);
+    quorvel::CheckPieces(games, text);
   } catch (const quorvel::ERegexError& error) {
     quorvel::Require(text.empty() && typeid(error) == typeid(quorvel::ERegexError) &&
                      error.Message() == "Input string is empty");
