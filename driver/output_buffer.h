@@ -1,69 +1,75 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <cstring>
+#include <limits>
+#include <memory>
 #include <string_view>
+#include <type_traits>
+
+#include "driver/hand_over_queue.h"
 
 namespace quorvel {
 
-// Standard output as the report sees it: pieces are collected in a buffer of
-// kCapacity bytes and handed to the system one full buffer at a time, each in
-// one write call. A buffer that a piece fills exactly is handed over only when
-// the next byte needs room. When the descriptor is a terminal, the buffer is
-// also handed over at the end of every write statement.
+// How a TOutputBuffer hands its full buffers over.
+enum class THandOvers : std::uint8_t {
+  eachAtOnce,  // each as it fills
+  inBursts,    // queued, and handed over a queue at a time
+  byThread,    // queued, and handed over by a writer thread as they come
+  best,        // by a writer thread where the process may run on more than
+               // one CPU, else in bursts
+};
+
+// Standard output as the report sees it: the pieces of each write statement
+// are collected in a buffer of kCapacity bytes and handed to the system one
+// full buffer at a time, each in one write call. A piece that does not fit
+// fills the free space, the full buffer is handed over and the rest of the
+// piece follows the same way, so a buffer that a piece fills exactly is
+// handed over only when the next byte needs room. When the descriptor is a
+// terminal, the buffer is also handed over at the end of every statement.
 //
 // A hand-over that the system does not take whole drops the buffered bytes;
-// the piece that caused it is still copied to its end, and then
-// EInOutError("Disk Full", 101) is raised.
+// the piece that caused it is still copied to its end, its further
+// hand-overs included, and then EInOutError("Disk Full", 101) is raised.
 //
-// Outside a terminal, full buffers wait in a stage of kStagedBuffers and are
-// handed over in a row, one write call each, when the stage is full or at
-// Flush: the system gets the same calls with the same bytes, only in bursts,
-// which a reader at the other end of a pipe takes with far fewer wake-ups. A
-// hand-over that fails there is settled as it would have been at its own
-// time: the calls that the piece which caused it made are still made, the
-// rest of that piece stays buffered, whatever came after it is dropped, and
-// EInOutError is raised.
+// Outside a terminal, full buffers wait in a THandOverQueue: the same write
+// calls happen in bursts, which a reader on a pipe takes with far fewer
+// wake-ups, or on a writer thread while the next statements are written. A
+// failure there is settled as at its own time: the error is raised at the
+// next full buffer or at Flush, with the buffer holding what it would hold
+// right after the piece that caused it. The report raises nothing else, so
+// no other error can overtake the hand-overs that are still queued.
 class TOutputBuffer {
  public:
-  static constexpr std::size_t kCapacity = 256;
-  static constexpr std::size_t kStagedBuffers = 256;
+  static constexpr std::size_t kCapacity = THandOverQueue::kBufferSize;
 
-  explicit TOutputBuffer(int descriptor);
+  // On a terminal the buffers are always handed over each at once.
+  explicit TOutputBuffer(int descriptor, THandOvers handOvers = THandOvers::best);
   TOutputBuffer(const TOutputBuffer&) = delete;
   TOutputBuffer& operator=(const TOutputBuffer&) = delete;
+  // Ends a writer thread after it has handed over what it holds.
+  ~TOutputBuffer();
 
-  // One piece: a text, a character, or a number in decimal.
-  void Write(std::string_view piece) {
-    if (Fits(piece.size())) {
-      used_ += piece.copy(bytes_.data() + used_, piece.size());
-    } else {
-      WriteOverflowing(piece);
-    }
-  }
-  void Write(char piece) { Write(std::string_view(&piece, 1)); }
-  void Write(std::size_t number);
-
-  // Pieces given at once: `bytes` holds them one after another, and
-  // `pieceEnds` the offset in `bytes` at which each ends. The same as
-  // writing them one by one, in fewer copies.
-  void WritePieces(std::string_view bytes, std::span<const std::uint16_t> pieceEnds);
-
-  // Whether `size` bytes fit into the free space of the buffer: a piece that
-  // does is copied without a hand-over, just as its parts would be one by
-  // one.
-  bool Fits(std::size_t size) const { return size <= open_ + kCapacity - used_; }
-
-  // Whether every write statement ends with a hand-over (a terminal).
-  bool HandsOverEveryStatement() const { return terminal_; }
-
-  // A write statement: its pieces in turn, then its end.
+  // A write statement: its pieces in turn (texts, characters, and numbers in
+  // decimal), then its end.
   template <typename... Pieces>
   void Statement(const Pieces&... pieces) {
-    (Write(pieces), ...);
-    if (terminal_) HandOverAtStatementEnd();
+    // Read before the copies, which the compiler must assume may change it.
+    const bool terminal = terminal_;
+    [this](const auto&... views) {
+      if ((views.size() + ...) <= static_cast<std::size_t>(end_ - next_)) [[likely]] {
+        // The whole statement fits: no hand-over can fall between its pieces.
+        char* out = next_;
+        ((out = Copy(out, views)), ...);
+        next_ = out;
+      } else {
+        (Write(views), ...);
+      }
+    }(View(pieces)...);
+    if (terminal) HandOverAtStatementEnd();
   }
 
   // Hands over what is buffered; raises EInOutError when that fails.
@@ -73,42 +79,69 @@ class TOutputBuffer {
   void FlushQuietly() noexcept;
 
  private:
-  static constexpr std::size_t kStageCapacity = kCapacity * kStagedBuffers;
+  // A number's decimal digits, as one piece.
+  class TDecimal {
+   public:
+    explicit TDecimal(std::size_t number)
+        : size_(static_cast<std::size_t>(
+              std::to_chars(digits_.data(), digits_.data() + digits_.size(), number).ptr -
+              digits_.data())) {}
+    const char* data() const { return digits_.data(); }
+    std::size_t size() const { return size_; }
 
+   private:
+    std::array<char, std::numeric_limits<std::size_t>::digits10 + 1> digits_;
+    std::size_t size_;
+  };
+
+  static std::string_view View(std::string_view text) { return text; }
+  static std::string_view View(const char& character) { return {&character, 1}; }
+  template <typename Number>
+  requires std::is_unsigned_v<Number>
+  static TDecimal View(Number number) { return TDecimal(number); }
+
+  // Pieces of a report are mostly a few bytes, where a call to memcpy costs
+  // more than the copy.
+  template <typename Piece>
+  static char* Copy(char* out, const Piece& piece) {
+    const char* in = piece.data();
+    for (std::size_t i = 0; i < piece.size(); ++i) *out++ = in[i];
+    return out;
+  }
+
+  // One piece, with the hand-overs that it causes.
+  template <typename Piece>
+  void Write(const Piece& piece) {
+    if (piece.size() <= static_cast<std::size_t>(end_ - next_)) {
+      next_ = Copy(next_, piece);
+    } else {
+      WriteOverflowing(std::string_view(piece.data(), piece.size()));
+    }
+  }
   void WriteOverflowing(std::string_view piece);
+  // The buffer is full and `rest` bytes of the piece being written are to
+  // come.
+  void Seal(std::size_t rest);
   void HandOverAtStatementEnd();
-  // The buffer is full and the piece that ends `pieceEnd` bytes into the
-  // output needs room: hands it over, or stages it.
-  void Seal(std::uint64_t pieceEnd);
-  // Hands over the staged buffers in order. After a failure the stage holds
-  // what the buffer would hold once the piece that caused it is written, and
-  // the result tells whether that piece is done (then EInOutError is due) or
-  // is the one that ends at `currentPieceEnd` (then it goes on, failed).
-  enum class TStageOutcome : std::uint8_t { handedOver, failedEarlier, failedInCurrent };
-  TStageOutcome HandOverStage(std::uint64_t currentPieceEnd) noexcept;
-  // One write call of `count` bytes from `data`; false when the system did
-  // not take them all.
-  bool HandOver(const char* data, std::size_t count) noexcept;
   // Hands over the open buffer, which is empty afterwards.
   bool HandOverOpen() noexcept;
-  // Keeps only the stage bytes from `from` to `to` (offsets in the stage),
-  // as the open buffer.
-  void KeepOnly(std::size_t from, std::size_t to) noexcept;
+  // Ends the queue and takes back what is left to hand over; true when it
+  // stopped at a failure.
+  bool EndQueue() noexcept;
+  void UseOwnBuffer(std::string_view contents) noexcept;
 
+  // The open buffer, its free space from next_ to end_.
+  char* begin_;
+  char* next_;
+  char* end_;
   int descriptor_;
   bool terminal_;
-  // The stage: staged full buffers, then the open buffer from open_ to
-  // used_.
-  std::size_t open_ = 0;
-  std::size_t used_ = 0;
-  // How many bytes of output lie before the stage.
-  std::uint64_t before_ = 0;
-  // Per staged buffer, where in the output the piece that caused its
-  // hand-over ends.
-  std::array<std::uint64_t, kStagedBuffers> causeEnds_;
+  // Until the first full buffer, where the queue is made: how to hand over.
+  THandOvers handOvers_;
   // Set while the rest of a piece whose hand-over failed is written.
   bool failed_ = false;
-  std::array<char, kStageCapacity> bytes_;
+  std::unique_ptr<THandOverQueue> queue_;
+  std::array<char, kCapacity> own_;
 };
 
 }  // namespace quorvel

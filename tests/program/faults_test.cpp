@@ -9,20 +9,13 @@
 #include <regex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "program_fixtures.h"
 #include "run_program.h"
 #include "test_support.h"
 
 namespace quorvel {
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QUORVEL_UNDER_ADDRESS_SANITIZER
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUORVEL_UNDER_ADDRESS_SANITIZER
-#endif
-#endif
 
 namespace {
 
@@ -54,8 +47,8 @@ void ExpectErrorReport(const TRunResult& result, const std::string& errorLine) {
 }
 
 TEST(Faults, ReportsRunningOutOfMemoryWhileHoldingTheGames) {
-#if defined(QUORVEL_UNDER_ADDRESS_SANITIZER)
-  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit leaves";
+#if defined(QUORVEL_UNDER_SANITIZER)
+  GTEST_SKIP() << "the sanitizer reserves more address space than the limit leaves";
 #endif
   // Under this limit the program starts and holds its 64 MB of text, but not
   // the four million games in it.
@@ -81,8 +74,8 @@ TEST(Faults, ReportsRunningOutOfMemoryWhileHoldingTheGames) {
 // aside its reserve for exceptions, and then it cannot even allocate the
 // bad_alloc that it is to throw.
 TEST(Faults, ReportsRunningOutOfMemoryAtEveryLimitItStartsUnder) {
-#if defined(QUORVEL_UNDER_ADDRESS_SANITIZER)
-  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit leaves";
+#if defined(QUORVEL_UNDER_SANITIZER)
+  GTEST_SKIP() << "the sanitizer reserves more address space than the limit leaves";
 #endif
   const TFixtureFiles fixtures;
   const std::string sample = fixtures.CopyOf(QUORVEL_SAMPLE);
@@ -113,6 +106,39 @@ TEST(Faults, ReportsRunningOutOfMemoryAtEveryLimitItStartsUnder) {
     }
   }
   EXPECT_GT(reports, 0);
+}
+
+// A limit on address space may leave no room for a thread's stack or
+// buffers: the report then goes on without its writer thread. So from the
+// smallest limit under which the run succeeds (below it, the loader or the
+// reading fails) every larger one succeeds as well.
+TEST(Faults, RunsUnderEveryAddressSpaceLimitThatLeavesRoomForTheGames) {
+#if defined(QUORVEL_UNDER_SANITIZER)
+  GTEST_SKIP() << "the sanitizer reserves more address space than the limit leaves";
+#endif
+  TTempDir folder;
+  const TFixtureFiles fixtures;
+  const std::string games = folder.Path("games.pgn");
+  WriteFile(games, Repeated(ReadFile(fixtures.Fixture("program_example.pgn")), 2000));
+  const std::string report = Repeated(kExampleReport, 2000);
+  constexpr rlim_t kMiB = 1 << 20;
+  std::vector<rlim_t> limits;
+  for (rlim_t limit = 4 * kMiB; limit < 40 * kMiB; limit += kMiB) limits.push_back(limit);
+  for (rlim_t limit = 40 * kMiB; limit <= 200 * kMiB; limit += 8 * kMiB) limits.push_back(limit);
+  bool succeeded = false;
+  for (const rlim_t limit : limits) {
+    SCOPED_TRACE(std::to_string(limit / kMiB) + " MiB of address space");
+    const TRunResult result = RunQuorvel({.arguments = {games}, .addressSpaceLimit = limit});
+    succeeded = succeeded || result.exitStatus == 0;
+    if (succeeded) {
+      EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+      EXPECT_TRUE(result.standardOutput == report);
+      continue;
+    }
+    EXPECT_EQ(result.standardOutput, "");
+    if (result.exitStatus == kErrorStatus) ExpectErrorReport(result, "EOutOfMemory: Out of memory");
+  }
+  EXPECT_TRUE(succeeded);
 }
 
 // Runs the program with its standard output in a file that may grow to
@@ -213,8 +239,8 @@ TRun WithStackLimit(TRun run, std::size_t limit) {
 
 TEST(Faults, RunsOnASmallStack) {
   if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "prlimit is not installed";
-#if defined(QUORVEL_UNDER_ADDRESS_SANITIZER)
-  GTEST_SKIP() << "the address sanitizer's frames are larger than the limit";
+#if defined(QUORVEL_UNDER_SANITIZER)
+  GTEST_SKIP() << "the sanitizer's frames are larger than the limit";
 #endif
   constexpr std::size_t kStack = 64 * 1024;
   TTempDir folder;

@@ -43,13 +43,15 @@ TTracedRun RunTraced(const std::string& strace, TRun run) {
   TTempDir folder;
   const std::string trace = folder.Path("trace");
   // LeakSanitizer, where the program has it, refuses to run under a tracer.
-  run.wrapper = {strace, "-qq",         "-E", "ASAN_OPTIONS=detect_leaks=0",
-                 "-e",   "trace=write", "-o", trace};
+  // -f: the report may be handed over by a thread of its own.
+  run.wrapper = {strace, "-f",          "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0",
+                 "-e",   "trace=write", "-o",  trace};
   TTracedRun traced{RunProgram(QUORVEL_PROGRAM, run), {}};
   std::istringstream lines(ReadFile(trace));
-  // write(1, "White=Anna\n", 11)            = 11
+  // 4242  write(1, "White=Anna\n", 11)            = 11
   constexpr std::string_view kCall = "write(1, ";
   for (std::string line; std::getline(lines, line);) {
+    line.erase(0, line.find_first_not_of("0123456789 "));
     const std::size_t result = line.rfind(" = ");
     const std::size_t close = line.rfind(')', result);
     if (!line.starts_with(kCall) || result == std::string::npos || close == std::string::npos) {

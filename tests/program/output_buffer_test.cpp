@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdint>
@@ -23,102 +24,49 @@ namespace quorvel {
 
 namespace {
 
-// What became of a run of pieces: whether the buffer raised, and the bytes
-// that reached the file, those handed over before a failure included.
+// What became of a run of statements: whether the buffer raised, and the
+// bytes that reached the file, those handed over before a failure included.
 struct TOutcome {
   bool raised = false;
   std::string handedOver;
   friend bool operator==(const TOutcome&, const TOutcome&) = default;
+  friend void PrintTo(const TOutcome& outcome, std::ostream* stream) {
+    *stream << (outcome.raised ? "raised, " : "not raised, ") << outcome.handedOver.size()
+            << " bytes ending \""
+            << outcome.handedOver.substr(outcome.handedOver.size() -
+                                         std::min<std::size_t>(20, outcome.handedOver.size()))
+            << "\"";
+  }
 };
 
-// Writes `filler` and then `pieces` (one by one, or at once) to standard
-// output made of /dev/full (every hand-over fails) or of a file, then points
-// the descriptor at the file and hands over what is left.
-TOutcome WriteAndCollect(bool full, const std::string& filler,
-                         const std::vector<std::string>& pieces, bool atOnce) {
-  TTempDir folder;
-  const std::string path = folder.Path("out");
-  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const int descriptor = open(full ? "/dev/full" : path.c_str(), O_WRONLY);
-  TOutcome outcome;
-  {
-    TOutputBuffer output(descriptor);
-    try {
-      output.Write(filler);
-      if (atOnce) {
-        std::string bytes;
-        std::vector<std::uint16_t> ends;
-        for (const std::string& piece : pieces) {
-          bytes += piece;
-          ends.push_back(static_cast<std::uint16_t>(bytes.size()));
-        }
-        output.WritePieces(bytes, ends);
-      } else {
-        for (const std::string& piece : pieces) output.Write(piece);
-      }
-      output.Flush();
-    } catch (const EInOutError&) {
-      outcome.raised = true;
-    }
-    dup2(file, descriptor);
-    output.FlushQuietly();
-  }
-  close(descriptor);
-  close(file);
-  std::ifstream stream(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << stream.rdbuf();
-  outcome.handedOver = contents.str();
-  return outcome;
-}
-
-TEST(OutputBufferTest, PiecesAtOnceFareAsPiecesOneByOne) {
-  const std::vector<std::vector<std::string>> lines{
-      {"7", ". ", "PIECE", "=[", "", "] ", "SQUARE", "=[", "e4", "] ", "\n"},
-      {std::string(100, 'a'), "", std::string(60, 'b'), std::string(200, 'c'), "d"},
-      {std::string(300, 'x')},
-      {"", "", ""},
-  };
-  for (const bool full : {false, true}) {
-    for (const auto& pieces : lines) {
-      for (std::size_t used = 0; used <= TOutputBuffer::kCapacity; used += 7) {
-        SCOPED_TRACE(std::string(full ? "failing" : "file") + ", " + std::to_string(used) +
-                     " bytes buffered, first piece " + pieces.front().substr(0, 8));
-        const std::string filler(used, '-');
-        EXPECT_EQ(WriteAndCollect(full, filler, pieces, true),
-                  WriteAndCollect(full, filler, pieces, false));
-      }
-    }
-  }
-}
-
-// A run of pieces, as the report writes a move line.
+// The pieces of one write statement, as the report writes them: one to
+// four of them.
 using TLine = std::vector<std::string>;
 
-// The buffer under test, given each line as the report gives it: a single
-// piece as it is, else whole when it fits and as pieces at once when not.
-class TStagedBuffer : public TOutputBuffer {
+// The buffer under test, given each line as one statement.
+template <THandOvers kHandOvers>
+class TBufferUnderTest : public TOutputBuffer {
  public:
-  using TOutputBuffer::TOutputBuffer;
+  explicit TBufferUnderTest(int descriptor) : TOutputBuffer(descriptor, kHandOvers) {}
 
   void WriteLine(const TLine& line) {
-    if (line.size() == 1) {
-      Write(line.front());
-      return;
+    switch (line.size()) {
+      case 1:
+        return Statement(line[0]);
+      case 2:
+        return Statement(line[0], line[1]);
+      case 3:
+        return Statement(line[0], line[1], line[2]);
+      case 4:
+        return Statement(line[0], line[1], line[2], line[3]);
     }
-    std::string bytes;
-    std::vector<std::uint16_t> ends;
-    for (const std::string& piece : line) {
-      bytes += piece;
-      ends.push_back(static_cast<std::uint16_t>(bytes.size()));
-    }
-    if (Fits(bytes.size())) {
-      Write(bytes);
-    } else {
-      WritePieces(bytes, ends);
-    }
+    throw std::logic_error("a statement of one to four pieces");
   }
 };
+
+using TAtOnceBuffer = TBufferUnderTest<THandOvers::eachAtOnce>;
+using TBurstBuffer = TBufferUnderTest<THandOvers::inBursts>;
+using TThreadBuffer = TBufferUnderTest<THandOvers::byThread>;
 
 // The buffer as it hands over: each full buffer at once, in one write call;
 // it is given every piece on its own.
@@ -159,6 +107,67 @@ class TPlainBuffer {
   std::size_t used_ = 0;
   std::array<char, kCapacity> bytes_;
 };
+
+std::string Contents(const std::string& path) {
+  std::ifstream stream(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << stream.rdbuf();
+  return contents.str();
+}
+
+// Writes `lines` to a descriptor made of /dev/full (every hand-over fails)
+// or of a file, then points the descriptor at the file and hands over what
+// is left.
+template <typename Buffer>
+TOutcome WriteAndCollect(bool full, const std::vector<TLine>& lines) {
+  TTempDir folder;
+  const std::string path = folder.Path("out");
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int descriptor = open(full ? "/dev/full" : path.c_str(), O_WRONLY);
+  TOutcome outcome;
+  {
+    Buffer output(descriptor);
+    try {
+      for (const TLine& line : lines) output.WriteLine(line);
+      output.Flush();
+    } catch (const EInOutError&) {
+      outcome.raised = true;
+    }
+    dup2(file, descriptor);
+    output.FlushQuietly();
+  }
+  close(descriptor);
+  close(file);
+  outcome.handedOver = Contents(path);
+  return outcome;
+}
+
+// A statement that fits is copied whole; one that does not goes piece by
+// piece. Wherever the buffer stands when it comes, the outcome is that of
+// writing its pieces one by one.
+TEST(OutputBufferTest, StatementsFareAsTheirPiecesOneByOne) {
+  const std::vector<TLine> statements{
+      {"7", ". "},
+      {"SQUARE", "=[", "e4", "] "},
+      {std::string(100, 'a'), "", std::string(60, 'b'), std::string(200, 'c')},
+      {std::string(300, 'x')},
+      {std::string(600, 'y'), "z"},
+      {"", "", ""},
+  };
+  for (const bool full : {false, true}) {
+    for (const TLine& statement : statements) {
+      for (std::size_t used = 0; used <= 2 * TOutputBuffer::kCapacity + 1; used += 5) {
+        SCOPED_TRACE(std::string(full ? "failing" : "file") + ", " + std::to_string(used) +
+                     " bytes before, first piece " + statement.front().substr(0, 8));
+        const std::vector<TLine> lines{{std::string(used, '-')}, statement, {"end"}};
+        const TOutcome plain = WriteAndCollect<TPlainBuffer>(full, lines);
+        EXPECT_EQ(WriteAndCollect<TAtOnceBuffer>(full, lines), plain);
+        EXPECT_EQ(WriteAndCollect<TBurstBuffer>(full, lines), plain);
+        EXPECT_EQ(WriteAndCollect<TThreadBuffer>(full, lines), plain);
+      }
+    }
+  }
+}
 
 // Writes `pieces` and flushes, in a child process whose files may not grow
 // past `limit` bytes, so that the write calls fail from there on (the one
@@ -201,52 +210,54 @@ TOutcome WriteWithLimit(const std::vector<TLine>& lines, rlim_t limit) {
   int status = 0;
   waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  std::ifstream stream(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << stream.rdbuf();
   return {!fromChild.empty() && fromChild[0] == '1',
-          contents.str() + "|" + (fromChild.empty() ? "" : fromChild.substr(1))};
+          Contents(path) + "|" + (fromChild.empty() ? "" : fromChild.substr(1))};
 }
 
-// Full buffers wait in the stage and go out in bursts; wherever the system
-// stops taking them, the file, the error and what is left to hand over are
-// those of handing every buffer over at once, piece by piece.
-TEST(OutputBufferTest, StagedHandOversFailAsImmediateOnes) {
+// Wherever the system stops taking the report, the file, the error and
+// what is left to hand over are those of handing every buffer over at its
+// own time, piece by piece: with the writer thread's buffers far ahead of
+// the failure, and with pieces longer than all of them.
+TEST(OutputBufferTest, HandOversFailAsImmediateOnes) {
   std::vector<TLine> lines;
   std::size_t total = 0;
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 40'000; ++i) {
     TLine& line = lines.emplace_back();
     line.push_back(std::to_string(i));
     line.push_back("");
     line.push_back(std::string(static_cast<std::size_t>(i % 37), 'a' + i % 26));
     line.push_back(std::string(static_cast<std::size_t>(i % 5), 'b'));
-    if (i % 500 == 7) lines.push_back({std::string(70'000 + i, 'L')});
-    if (i % 300 == 11) lines.push_back({std::string(300, 'M'), "m"});
+    if (i % 5000 == 7) lines.push_back({std::string(70'000 + i, 'L')});
+    if (i % 3000 == 11) lines.push_back({std::string(300, 'M'), "m"});
+    if (i == 20'000) lines.push_back({"N", std::string(1'500'000, 'n'), "N"});
   }
   for (const TLine& line : lines) {
     for (const std::string& piece : line) total += piece.size();
   }
-  constexpr std::size_t kStage = TOutputBuffer::kCapacity * TOutputBuffer::kStagedBuffers;
-  std::vector<rlim_t> limits{0,
-                             1,
-                             255,
-                             256,
-                             257,
-                             1000,
-                             kStage - 1,
-                             kStage,
-                             kStage + 1,
-                             kStage + 300,
-                             2 * kStage + 5,
-                             total - 1,
-                             total,
-                             total + 1};
-  for (rlim_t limit = 3 * kStage; limit < total; limit += 28'657) limits.push_back(limit);
+  constexpr std::size_t kHeld = THandOverQueue::kBufferSize * THandOverQueue::kBuffers;
+  std::vector<rlim_t> limits{0,         1,        255,       256,         257,           1000,
+                             kHeld - 1, kHeld,    kHeld + 1, kHeld + 300, 2 * kHeld + 5, total - 1,
+                             total,     total + 1};
+  for (rlim_t limit = 3 * kHeld; limit < total; limit += 211'559) limits.push_back(limit);
+  // Inside the longest piece and right after it.
+  const std::size_t longPiece = static_cast<std::size_t>(
+      std::find_if(lines.begin(), lines.end(),
+                   [](const TLine& line) { return line.size() == 3 && line[0] == "N"; }) -
+      lines.begin());
+  std::size_t before = 0;
+  for (std::size_t i = 0; i < longPiece; ++i) {
+    for (const std::string& piece : lines[i]) before += piece.size();
+  }
+  for (const std::size_t offset : {0, 1, 256, 700'000, 1'500'000, 1'500'001, 1'500'300}) {
+    limits.push_back(before + offset);
+  }
   for (const rlim_t limit : limits) {
     SCOPED_TRACE("files limited to " + std::to_string(limit) + " bytes");
-    const TOutcome staged = WriteWithLimit<TStagedBuffer>(lines, limit);
-    EXPECT_EQ(staged.raised, limit < total);
-    EXPECT_EQ(staged, WriteWithLimit<TPlainBuffer>(lines, limit));
+    const TOutcome plain = WriteWithLimit<TPlainBuffer>(lines, limit);
+    EXPECT_EQ(plain.raised, limit < total);
+    EXPECT_EQ(WriteWithLimit<TAtOnceBuffer>(lines, limit), plain);
+    EXPECT_EQ(WriteWithLimit<TBurstBuffer>(lines, limit), plain);
+    EXPECT_EQ(WriteWithLimit<TThreadBuffer>(lines, limit), plain);
   }
 }
 

@@ -6,6 +6,17 @@
 
 #include "test_support.h"
 
+// Under the address or the thread sanitizer, which reserve terabytes of
+// address space and enlarge every stack frame, the program cannot run under
+// address-space or stack limits.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QUORVEL_UNDER_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QUORVEL_UNDER_SANITIZER
+#endif
+#endif
+
 namespace quorvel {
 
 // Private copies of fixture files for one test. The program holds an

@@ -222,8 +222,8 @@ TEST_F(Program, ReportsAFileLockedByAnotherProcess) {
 }
 
 TEST_F(Program, ReportsRunningOutOfMemory) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#if defined(QUORVEL_UNDER_SANITIZER)
+  GTEST_SKIP() << "the sanitizer needs more address space than the limit leaves";
 #endif
   TTempDir folder;
   const std::string path = folder.Path("huge.pgn");

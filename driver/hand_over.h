@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstddef>
+
+namespace quorvel {
+
+// One hand-over of output to the system: a single write call of `count`
+// bytes from `data` to `descriptor`, repeated only when it is interrupted or
+// would block. True when the system took every byte; a call that takes fewer
+// bytes, or fails, is a failed write. Safe on any thread.
+bool HandOver(int descriptor, const char* data, std::size_t count) noexcept;
+
+}  // namespace quorvel
