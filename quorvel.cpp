@@ -28,8 +28,7 @@ int main(int argc, char* argv[]) {
   // A file-size limit then fails the write with EFBIG, as a full disk does,
   // instead of killing the process, perhaps after its error report.
   std::signal(SIGXFSZ, SIG_IGN);
-  // Static, since the buffer's stage is larger than a small stack.
-  static quorvel::TOutputBuffer output(STDOUT_FILENO);
+  quorvel::TOutputBuffer output(STDOUT_FILENO);
   try {
     const std::string_view path = argc > 1 && argv[1][0] != '\0' ? argv[1] : "sample.pgn";
     quorvel::Assert(quorvel::IsExistingFile(path));

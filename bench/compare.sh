@@ -5,26 +5,41 @@
 # pipe read by another process. Runs alternate, quorvel then floor, after one
 # warm-up run of each; every figure is the median of the runs.
 #
-#   bench/compare.sh BUILD_DIR [SIZE] [RUNS]
+#   bench/compare.sh [--real | --corpus FILE] BUILD_DIR [SIZE] [RUNS]
 #
-# SIZE of the made-up corpus, default 100M; RUNS per program and destination,
-# default 5. Files go to $TMPDIR/quorvel-bench (default /tmp) and the report
-# and output files are removed at the end; the corpus is kept for the next
-# run.
+# The corpus: made-up games of SIZE (default 100M); with --real, the games of
+# the shared corpus folder beside the project (../shared/corpus/real)
+# repeated to SIZE; with --corpus, FILE as it is (SIZE then only names the
+# temporary files). RUNS per program and destination, default 5. Files go to
+# $TMPDIR/quorvel-bench (default /tmp) and the report and output files are
+# removed at the end; a built corpus is kept for the next run.
 set -euo pipefail
 
+kind=generated
+corpus=
+case ${1:-} in
+  --real) kind=real; shift ;;
+  --corpus) kind=file; corpus=$2; shift 2 ;;
+esac
 build=$(cd "$1" && pwd)
 size=${2:-100M}
 runs=${3:-5}
 work=${TMPDIR:-/tmp}/quorvel-bench
 mkdir -p "$work"
-corpus=$work/generated-$size.pgn
-report=$work/compare-$size.report
-output=$work/compare-$size.out
-measure=$work/compare-$size.time
+report=$work/compare-$kind-$size.report
+output=$work/compare-$kind-$size.out
+measure=$work/compare-$kind-$size.time
 trap 'rm -f "$report" "$output" "$measure"' EXIT
 
-[ -f "$corpus" ] || "$build/bench/corpus_builder" "$size" "$corpus"
+case $kind in
+  generated)
+    corpus=$work/generated-$size.pgn
+    [ -f "$corpus" ] || "$build/bench/corpus_builder" "$size" "$corpus" ;;
+  real)
+    corpus=$work/real-$size.pgn
+    folder=$(cd "$(dirname "$0")/../.." && pwd)/shared/corpus/real
+    [ -f "$corpus" ] || "$build/bench/corpus_builder" --real "$folder" "$size" "$corpus" ;;
+esac
 "$build/quorvel" "$corpus" >"$report"
 input_bytes=$(stat -c %s "$corpus")
 

@@ -32,23 +32,50 @@ const char* Environment(const char* name) {
   return value != nullptr && value[0] != '\0' ? value : nullptr;
 }
 
-const std::string& GeneratedCorpus() {
-  static const std::string text = [] {
-    if (const char* path = Environment("QUORVEL_BENCH_CORPUS")) return TFile::ReadText(path);
-    return CorpusText([](const TCorpusSink& sink) { GenerateCorpus(kDefaultSize, sink); });
-  }();
-  return text;
+// A corpus, or why it could not be had: the benchmarks that need it report
+// a failed read, and the program then ends with status 1, instead of the
+// error leaving a static's initialiser and aborting.
+struct TCorpus {
+  std::string text;
+  std::string failure;
+};
+
+bool corpusFailed = false;
+
+template <typename Load>
+TCorpus LoadCorpus(const Load& load) {
+  try {
+    return {load(), {}};
+  } catch (const std::exception& error) {
+    corpusFailed = true;
+    return {{}, error.what()};
+  }
 }
 
-// Empty when there is no real corpus.
-const std::string& RealGames() {
-  static const std::string text = []() -> std::string {
+const TCorpus& GeneratedCorpus() {
+  static const TCorpus corpus = LoadCorpus([] {
+    if (const char* path = Environment("QUORVEL_BENCH_CORPUS")) return TFile::ReadText(path);
+    return CorpusText([](const TCorpusSink& sink) { GenerateCorpus(kDefaultSize, sink); });
+  });
+  return corpus;
+}
+
+// Its text is empty when there is no real corpus.
+const TCorpus& RealGames() {
+  static const TCorpus corpus = LoadCorpus([]() -> std::string {
     if (const char* path = Environment("QUORVEL_BENCH_REAL_CORPUS")) return TFile::ReadText(path);
     if (!std::filesystem::is_directory(QUORVEL_SHARED_CORPUS)) return {};
     return CorpusText(
         [](const TCorpusSink& sink) { RealCorpus(QUORVEL_SHARED_CORPUS, kDefaultSize, sink); });
-  }();
-  return text;
+  });
+  return corpus;
+}
+
+// False, with the failure reported, when the corpus could not be read.
+bool Readable(benchmark::State& state, const TCorpus& corpus) {
+  if (corpus.failure.empty()) return true;
+  state.SkipWithError(("cannot read the corpus: " + corpus.failure).c_str());
+  return false;
 }
 
 // state.range(0) is the thread count, 0 for ParseGames's own choice.
@@ -64,14 +91,17 @@ void RunParseGames(benchmark::State& state, const std::string& text) {
   state.counters["games"] = static_cast<double>(games);
 }
 
-void ParseGeneratedGames(benchmark::State& state) { RunParseGames(state, GeneratedCorpus()); }
+void ParseGeneratedGames(benchmark::State& state) {
+  if (Readable(state, GeneratedCorpus())) RunParseGames(state, GeneratedCorpus().text);
+}
 
 void ParseRealGames(benchmark::State& state) {
-  if (RealGames().empty()) {
+  if (!Readable(state, RealGames())) return;
+  if (RealGames().text.empty()) {
     state.SkipWithError("no real corpus");
     return;
   }
-  RunParseGames(state, RealGames());
+  RunParseGames(state, RealGames().text);
 }
 
 class TNullDevice {
@@ -89,14 +119,17 @@ class TNullDevice {
   int descriptor_;
 };
 
-// The report of games already read, through the program's output buffer;
-// the rate is that of the input the games were read from.
+// The report of games already read, through the program's output buffer,
+// its full buffers handed over in bursts (argument 0) or by a writer thread
+// (1); the rate is that of the input the games were read from.
 void WriteGeneratedReport(benchmark::State& state) {
-  const std::string& text = GeneratedCorpus();
+  if (!Readable(state, GeneratedCorpus())) return;
+  const std::string& text = GeneratedCorpus().text;
   const TGameList games = ParseGames(text);
   const TNullDevice null;
+  const THandOvers handOvers = state.range(0) == 0 ? THandOvers::inBursts : THandOvers::byThread;
   for (auto _ : state) {
-    TOutputBuffer output(null.Descriptor());
+    TOutputBuffer output(null.Descriptor(), handOvers);
     WriteReport(games, output);
     output.Flush();
   }
@@ -116,10 +149,21 @@ BENCHMARK(ParseRealGames)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(WriteGeneratedReport)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WriteGeneratedReport)
+    ->ArgName("thread")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
 }  // namespace quorvel
 
-BENCHMARK_MAIN();
+int main(int argc, char* argv[]) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return quorvel::corpusFailed ? 1 : 0;
+}
