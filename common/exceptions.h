@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "common/object.h"
+#include "object.h"
 
 namespace quorvel {
 

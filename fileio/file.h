@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/object.h"
+#include "../common/object.h"
 
 namespace quorvel {
 

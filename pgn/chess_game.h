@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "common/object.h"
-#include "pgn/move_list.h"
-#include "pgn/tag_list.h"
+#include "../common/object.h"
+#include "move_list.h"
+#include "tag_list.h"
 
 namespace quorvel {
 

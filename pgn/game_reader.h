@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pgn/chess_game.h"
+#include "chess_game.h"
 
 namespace quorvel {
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "pgn/move_groups.h"
+#include "move_groups.h"
 
 namespace quorvel {
 

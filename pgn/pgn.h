@@ -11,8 +11,8 @@
 //     game.Termination;             // "1-0", "0-1", "1/2-1/2" or "*"
 //   }
 
-#include "common/exceptions.h"
-#include "pgn/chess_game.h"
-#include "pgn/game_reader.h"
-#include "pgn/move_groups.h"
-#include "pgn/search_patterns.h"
+#include "../common/exceptions.h"
+#include "chess_game.h"
+#include "game_reader.h"
+#include "move_groups.h"
+#include "search_patterns.h"

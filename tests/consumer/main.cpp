@@ -1,8 +1,7 @@
 // Uses the installed headers and library: writes a game to a file with
 // TFile, reads it back and parses it.
 
-#include <fileio/file.h>
-#include <pgn/pgn.h>
+#include <quorvel/quorvel.h>
 
 #include <iostream>
 #include <string_view>
