@@ -15,7 +15,7 @@ namespace quorvel {
 // Root of all errors. Every error carries a message and remembers where it was
 // raised: the code address of the raising operation and the callers above it,
 // so that the program's outermost handler can report them.
-class Exception : public TObject, public std::exception {
+class QUORVEL_API Exception : public TObject, public std::exception {
  public:
   // The raising operation and at most this many callers are remembered.
   static constexpr std::size_t kMaxCallerFrames = 16;
@@ -37,7 +37,7 @@ class Exception : public TObject, public std::exception {
 
 // Declares an error class that adds nothing to its base but its own name.
 #define QUORVEL_DECLARE_ERROR(Name, Base)                         \
-  class Name : public Base {                                      \
+  class QUORVEL_API Name : public Base {                          \
    public:                                                        \
     using Base::Base;                                             \
     std::string_view ClassName() const override { return #Name; } \
@@ -51,7 +51,7 @@ QUORVEL_DECLARE_ERROR(EOutOfMemory, EHeapMemoryError);
 
 // A file operation failed; carries the system error number behind it, or 0
 // when the system reported none (a file that ended before its size).
-class EStreamError : public Exception {
+class QUORVEL_API EStreamError : public Exception {
  public:
   EStreamError(std::string message, int errorCode)
       : Exception(std::move(message)), errorCode_(errorCode) {}
@@ -74,7 +74,7 @@ QUORVEL_DECLARE_ERROR(ERegexError, Exception);
 #undef QUORVEL_DECLARE_ERROR
 
 // An input or output operation failed; carries the I/O error code.
-class EInOutError : public Exception {
+class QUORVEL_API EInOutError : public Exception {
  public:
   EInOutError(std::string message, int errorCode)
       : Exception(std::move(message)), errorCode_(errorCode) {}

@@ -13,7 +13,7 @@ namespace quorvel {
 // that another process holds locked cannot be opened. The errors raised
 // carry the system error number as ErrorCode(), 0 for a file that ends
 // before its size.
-class TFile : public TObject {
+class QUORVEL_API TFile : public TObject {
  public:
   TFile() = delete;
 

@@ -12,7 +12,7 @@ namespace quorvel {
 // it once and it does not change afterwards. The game holds its tag lines
 // and its move records in one block of its own, so that moving a game moves
 // a few pointers and copying one copies the block.
-class TChessGame final : public TObject {
+class QUORVEL_API TChessGame final : public TObject {
  public:
   TChessGame() = default;
   TChessGame(const TChessGame& other);

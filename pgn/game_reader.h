@@ -39,7 +39,7 @@ struct TParseOptions {
 //
 // An empty text raises ERegexError ("Input string is empty"); running out of
 // memory raises EOutOfMemory or std::bad_alloc.
-TGameList ParseGames(std::string_view text);
-TGameList ParseGames(std::string_view text, const TParseOptions& options);
+QUORVEL_API TGameList ParseGames(std::string_view text);
+QUORVEL_API TGameList ParseGames(std::string_view text, const TParseOptions& options);
 
 }  // namespace quorvel

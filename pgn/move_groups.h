@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "../common/api.h"
+
 namespace quorvel {
 
 // Index of a move component: the capture group of the move pattern that
@@ -39,7 +41,7 @@ inline constexpr TGroupNames GroupNames{
 // lacks it. A component can only hold what the move pattern captures for it
 // (PIECE one of P N B R Q K, SQUARE a square, "O-O" or "O-O-O", and so on),
 // so the record packs them into four bytes instead of six strings.
-class TGroups {
+class QUORVEL_API TGroups {
  public:
   // Component `index`; the view stays valid for the life of the program.
   std::string_view operator[](TGroupIndex index) const;

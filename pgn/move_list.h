@@ -11,7 +11,7 @@ class TChessGame;
 // The move records of one game, one per half-move, in the order of the
 // text. The records belong to the game, so this class is reached by
 // reference only; a record comes out as a copy, which is four bytes.
-class TMoveList {
+class QUORVEL_API TMoveList {
  public:
   std::size_t Count() const;
 

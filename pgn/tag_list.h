@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "../common/api.h"
+
 namespace quorvel {
 
 class TChessGame;
@@ -18,7 +20,7 @@ class TChessGame;
 //
 // The lines belong to the object that holds them (a game, or a TTagList), so
 // this class is reached by reference only.
-class TTagLines {
+class QUORVEL_API TTagLines {
  public:
   std::size_t Count() const;
 
@@ -85,7 +87,7 @@ inline TTagLines::TIterator TTagLines::begin() const { return {this, 0}; }
 inline TTagLines::TIterator TTagLines::end() const { return {this, Count()}; }
 
 // A tag list of one's own, which lines are added to one at a time.
-class TTagList : public TTagLines {
+class QUORVEL_API TTagList : public TTagLines {
  public:
   TTagList() = default;
   TTagList(const TTagList& other);
@@ -101,6 +103,6 @@ class TTagList : public TTagLines {
 };
 
 // Compares two lines after folding: negative, zero or positive.
-int CompareFolded(std::string_view left, std::string_view right);
+QUORVEL_API int CompareFolded(std::string_view left, std::string_view right);
 
 }  // namespace quorvel
