@@ -20,6 +20,7 @@ if(NOT QUORVEL_BUILD_DIR)
     -D CMAKE_CXX_COMPILER=${QUORVEL_CXX_COMPILER}
     -D BUILD_SHARED_LIBS=${QUORVEL_SHARED}
     -D QUORVEL_SANITIZE=${QUORVEL_SANITIZE}
+    -D QUORVEL_TSAN=${QUORVEL_TSAN}
     -D QUORVEL_TESTS=OFF -D QUORVEL_BENCH=OFF
     -D CMAKE_DISABLE_FIND_PACKAGE_GTest=ON -D CMAKE_DISABLE_FIND_PACKAGE_benchmark=ON)
   run(${CMAKE_COMMAND} --build ${QUORVEL_BUILD_DIR} --parallel 4)
@@ -73,7 +74,7 @@ else()
   # Link-time bytecode ties every user of the archive to our compiler's
   # version; readelf also fails on members that are not ELF (clang's bitcode).
   run(readelf -S -W ${prefix}/lib/libquorvel.a)
-  if(output MATCHES "\\.gnu\\.lto|\\.llvm")
+  if(output MATCHES "\\.gnu\\.lto|\\.llvmbc|\\.llvm\\.lto")
     message(FATAL_ERROR "libquorvel.a holds link-time bytecode")
   endif()
 endif()
