@@ -2,6 +2,8 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+
 #include "common/thread_count.h"
 #include "pgn/piece_reader.h"
 #include "pgn/sequential_reader.h"
@@ -10,10 +12,12 @@ namespace quorvel {
 
 namespace {
 
-// Large enough that starting a piece costs nothing beside reading it, small
-// enough that the pieces of a file of some hundred megabytes keep every
-// thread busy to the end.
-constexpr std::size_t kPieceSize = std::size_t{2} << 20;
+// About eight pieces a thread, so that the threads run out of work at
+// nearly the same time; at least a quarter of a megabyte, so that starting a
+// piece costs nothing beside reading it.
+constexpr std::size_t kPiecesPerThread = 8;
+constexpr std::size_t kMinPieceSize = std::size_t{256} << 10;
+constexpr std::size_t kMaxPieceSize = std::size_t{4} << 20;
 
 bool Limited(int resource) {
   rlimit limit{};
@@ -26,12 +30,16 @@ TGameList ParseGames(std::string_view text) { return ParseGames(text, {}); }
 
 TGameList ParseGames(std::string_view text, const TParseOptions& options) {
   TSequentialReader reader;
-  const std::size_t pieceSize = options.pieceSize != 0 ? options.pieceSize : kPieceSize;
-  if (text.size() <= pieceSize || Limited(RLIMIT_AS) || Limited(RLIMIT_DATA)) {
+  const std::size_t smallest = options.pieceSize != 0 ? options.pieceSize : kMinPieceSize;
+  if (text.size() <= smallest || Limited(RLIMIT_AS) || Limited(RLIMIT_DATA)) {
     return reader.ReadAll(text);
   }
   const std::size_t threads = options.threads != 0 ? options.threads : UsableThreadCount();
   if (threads <= 1) return reader.ReadAll(text);
+  const std::size_t pieceSize =
+      options.pieceSize != 0
+          ? options.pieceSize
+          : std::clamp(text.size() / (threads * kPiecesPerThread), kMinPieceSize, kMaxPieceSize);
   return ReadInPieces(text, pieceSize, threads, reader);
 }
 

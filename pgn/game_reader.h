@@ -18,8 +18,8 @@ struct TParseOptions {
   // group's CPU quota). 1 reads on the calling thread alone.
   std::size_t threads = 0;
   // The bytes of text a thread reads at a time; 0 for the reader's own
-  // choice of a few megabytes. For tests, which make it small so that short
-  // texts are cut everywhere.
+  // choice, from a quarter of a megabyte to a few. For tests, which make it
+  // small so that short texts are cut everywhere.
   std::size_t pieceSize = 0;
 };
 
@@ -28,14 +28,14 @@ struct TParseOptions {
 // around and between games, and games that break the notation, are skipped
 // silently; a text without games gives an empty list.
 //
-// A text of more than a few megabytes is read in pieces on threads that the
-// call starts and joins before it returns, as many as `options` allow, with
-// the same outcome as on one thread. Where a thread cannot be started it
-// reads with those there are, the calling thread at least; under a limit on
-// the process's address space or data it reads on the calling thread alone,
-// since every further thread reserves address space (its stack and its
-// allocator's arena) that the limit may not hold. ParseGames(text) is
-// ParseGames(text, {}).
+// A text of more than a quarter of a megabyte is read in pieces on threads
+// that the call starts, and joins before it returns: as many as `options`
+// allow, with the same outcome as on one thread. Where a thread cannot be
+// started it reads with those there are, the calling thread at least. Under
+// a limit on the process's address space or data it reads on the calling
+// thread alone, since every further thread reserves address space (its
+// stack, and with glibc a malloc arena of 64 MB) that the limit may not
+// hold. ParseGames(text) is ParseGames(text, {}).
 //
 // An empty text raises ERegexError ("Input string is empty"); running out of
 // memory raises EOutOfMemory or std::bad_alloc.

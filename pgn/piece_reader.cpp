@@ -1,5 +1,7 @@
 #include "pgn/piece_reader.h"
 
+#include <sys/mman.h>
+
 #include <mutex>
 #include <new>
 #include <optional>
@@ -25,6 +27,32 @@ struct TFact {
   std::optional<TBounds> match;
 };
 
+// Memory straight from the system, returned to it when freed. Join moves
+// each piece's games into the result and frees the piece's lists as it
+// passes them; from a malloc arena their pages would stay with the process,
+// which would then hold the games' list twice at the end.
+template <typename T>
+struct TSystemAllocator {
+  using value_type = T;
+
+  TSystemAllocator() = default;
+  template <typename U>
+  explicit TSystemAllocator(const TSystemAllocator<U>&) {}
+
+  T* allocate(std::size_t count) {
+    void* memory = mmap(nullptr, count * sizeof(T), PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<T*>(memory);
+  }
+  void deallocate(T* memory, std::size_t count) noexcept { munmap(memory, count * sizeof(T)); }
+
+  friend bool operator==(const TSystemAllocator&, const TSystemAllocator&) = default;
+};
+
+template <typename T>
+using TPieceList = std::vector<T, TSystemAllocator<T>>;
+
 struct TPiece {
   std::size_t cut = 0;
   std::size_t limit = 0;  // the next cut, or the text's end
@@ -33,8 +61,8 @@ struct TPiece {
   std::size_t from = 0;
   // The games found from there that begin before the limit, and where their
   // matches lie.
-  TGameList games;
-  std::vector<TBounds> bounds;
+  TPieceList<TChessGame> games;
+  TPieceList<TBounds> bounds;
   // Whether the piece was read to its end; if not, it holds nothing.
   bool read = false;
 };
@@ -98,8 +126,8 @@ void TPieceReader::ReadPieces(TSequentialReader& reader) {
       piece->read = true;
     } catch (...) {
       // Left to the true search, which meets the error again if it is one.
-      TGameList().swap(piece->games);
-      std::vector<TBounds>().swap(piece->bounds);
+      TPieceList<TChessGame>().swap(piece->games);
+      TPieceList<TBounds>().swap(piece->bounds);
     }
   }
 }
@@ -136,6 +164,10 @@ void TPieceReader::ReadPiece(TSequentialReader& reader, TPiece& piece) {
     if (piece.from >= piece.limit) return;
     fact = Search(reader, piece.from);
   }
+  // Room for games of a few hundred bytes; unused pages cost nothing.
+  const std::size_t estimate = (piece.limit - piece.cut) / 256 + 16;
+  piece.games.reserve(estimate);
+  piece.bounds.reserve(estimate);
   while (fact->match && fact->match->start < piece.limit) {
     const TBounds match = *fact->match;
     // A game that ends past the limit ends the piece: what follows it
@@ -171,8 +203,8 @@ TGameList TPieceReader::Join(TSequentialReader& reader) {
   std::size_t i = 0;
   while (position < text_.size()) {
     while (k + 1 < pieces_.size() && pieces_[k + 1].cut <= position) {
-      TGameList().swap(pieces_[k].games);
-      std::vector<TBounds>().swap(pieces_[k].bounds);
+      TPieceList<TChessGame>().swap(pieces_[k].games);
+      TPieceList<TBounds>().swap(pieces_[k].bounds);
       ++k;
       i = 0;
     }
