@@ -37,16 +37,21 @@ std::string Strace() {
 struct TTracedRun {
   TRunResult result;
   std::vector<std::size_t> writes;  // the byte counts of the write calls on standard output
+  std::vector<long> taken;          // what each of them returned
 };
 
-TTracedRun RunTraced(const std::string& strace, TRun run) {
+// `allTaken`: every call is expected to take all its bytes.
+TTracedRun RunTraced(const std::string& strace, TRun run, bool allTaken = true) {
   TTempDir folder;
   const std::string trace = folder.Path("trace");
   // LeakSanitizer, where the program has it, refuses to run under a tracer.
   // -f: the report may be handed over by a thread of its own.
-  run.wrapper = {strace, "-f",          "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0",
-                 "-e",   "trace=write", "-o",  trace};
-  TTracedRun traced{RunProgram(QUORVEL_PROGRAM, run), {}};
+  // A wrapper of the run's own goes between the tracer and the program.
+  std::vector<std::string> wrapper{
+      strace, "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e", "trace=write", "-o", trace};
+  wrapper.insert(wrapper.end(), run.wrapper.begin(), run.wrapper.end());
+  run.wrapper = wrapper;
+  TTracedRun traced{RunProgram(QUORVEL_PROGRAM, run), {}, {}};
   std::istringstream lines(ReadFile(trace));
   // 4242  write(1, "White=Anna\n", 11)            = 11
   constexpr std::string_view kCall = "write(1, ";
@@ -59,8 +64,11 @@ TTracedRun RunTraced(const std::string& strace, TRun run) {
     }
     const std::size_t count = line.rfind(", ", close) + 2;
     const std::string written = line.substr(result + 3);
-    EXPECT_EQ(line.substr(count, close - count), written) << line;
-    traced.writes.push_back(std::stoul(written));
+    if (allTaken) {
+      EXPECT_EQ(line.substr(count, close - count), written) << line;
+    }
+    traced.writes.push_back(std::stoul(line.substr(count, close - count)));
+    traced.taken.push_back(std::stol(written));
   }
   return traced;
 }
@@ -102,6 +110,28 @@ TEST_F(HandOver, WritesFullBuffersToAFileOrAPipe) {
     EXPECT_EQ(std::accumulate(traced.writes.begin(), traced.writes.end(), std::size_t{0}),
               traced.result.standardOutput.size());
   }
+}
+
+// After a failed hand-over come only those that the rest of its piece
+// causes and the last one, after the error report: never the buffers that
+// were filled beyond it, whoever hands them over.
+TEST_F(HandOver, StopsAtAFailedHandOver) {
+  if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "prlimit is not installed";
+  TTempDir folder;
+  const std::string games = folder.Path("games.pgn");
+  WriteFile(games, Repeated(ReadFile(Fixture("program_example.pgn")) + "\n", 200));
+  // The fifth full buffer crosses the limit, which falls inside a move line.
+  constexpr std::size_t kLimit = 4 * kBufferSize + 100;
+  TRun run{.arguments = {games}};
+  run.wrapper = {"/usr/bin/prlimit", "--fsize=" + std::to_string(kLimit), "--"};
+  const TTracedRun traced = RunTraced(strace_, run, false);
+  EXPECT_EQ(traced.result.exitStatus, 217);
+  EXPECT_EQ(traced.result.standardOutput, Repeated(kExampleReport, 200).substr(0, kLimit));
+  ASSERT_EQ(traced.writes.size(), 6u);
+  for (std::size_t call = 0; call < 5; ++call) EXPECT_EQ(traced.writes[call], kBufferSize);
+  EXPECT_EQ(traced.taken, (std::vector<long>{256, 256, 256, 256, 100, -1}));
+  EXPECT_GT(traced.writes.back(), 0u);
+  EXPECT_LE(traced.writes.back(), kBufferSize);
 }
 
 // The write statements of a report: a White or tag line, a move number with
