@@ -1,14 +1,16 @@
 #pragma once
 
 // A game's move records packed into one run of bytes within its block: a
-// header, then the records kept whole, then a two-byte code per record
-// (pgn/move_codes.h). A game with more records outside the common form than
-// there are escape codes keeps every record whole instead, and its header
-// says so.
+// four-byte header with the record count, then a two-byte code per record
+// (pgn/move_codes.h), then the records kept whole. A game with more records
+// outside the common form than there are escape codes keeps every record
+// whole instead, right after the header, and its header says so. The header
+// holds no count of the records kept whole: reading does without it, and a
+// copy, which takes time in the number of records anyway, finds it among the
+// codes.
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <span>
 #include <vector>
 
@@ -16,20 +18,8 @@
 
 namespace quorvel {
 
-struct TMovePartHeader {
-  std::uint32_t count;
-  // The number of records kept whole before the codes, or kAllWhole.
-  std::uint32_t whole;
-};
-
-inline constexpr std::uint32_t kAllWhole = std::numeric_limits<std::uint32_t>::max();
-
 // Packed forms start at a multiple of this within a block.
-inline constexpr std::size_t kMovePartAlignment = alignof(TMovePartHeader);
-
-// The size of the packed form with `count` records, `whole` of them
-// (kAllWhole for all) kept whole.
-std::size_t MovePartSize(std::size_t count, std::uint32_t whole);
+inline constexpr std::size_t kMovePartAlignment = alignof(std::uint32_t);
 
 // The size of the packed form that starts at `part`.
 std::size_t MovePartSize(const std::byte* part);
@@ -54,8 +44,6 @@ class TMovePacker {
   void Write(std::byte* at) const;
 
  private:
-  std::uint32_t Whole() const;
-
   std::span<const TGroups> records_;
   std::vector<std::uint16_t> codes_;
   std::vector<TGroups> whole_;

@@ -12,66 +12,81 @@ namespace quorvel {
 
 namespace {
 
+// The header: the line count, with the top bit set when the ends take four
+// bytes.
+constexpr std::uint32_t kLongEnds = std::uint32_t{1} << 31;
+constexpr std::size_t kMaxCount = kLongEnds - 1;
+constexpr std::size_t kHeaderSize = sizeof(std::uint32_t);
 constexpr std::size_t kMaxShortText = std::numeric_limits<std::uint16_t>::max();
 
-std::size_t EndSize(std::size_t textSize) {
-  return textSize <= kMaxShortText ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
+std::size_t TextSize(std::span<const std::string_view> lines) {
+  std::size_t textSize = 0;
+  for (const std::string_view line : lines) textSize += line.size();
+  return textSize;
 }
 
-TTagPartHeader Header(const std::byte* part) { return LoadPacked<TTagPartHeader>(part); }
-
-const std::byte* Text(const std::byte* part, TTagPartHeader header) {
-  return part + sizeof header + header.count * EndSize(header.textSize);
+std::size_t EndSize(bool longEnds) {
+  return longEnds ? sizeof(std::uint32_t) : sizeof(std::uint16_t);
 }
 
-std::size_t End(const std::byte* part, TTagPartHeader header, std::size_t position) {
-  const std::byte* ends = part + sizeof header;
-  if (header.textSize <= kMaxShortText) {
-    return LoadPacked<std::uint16_t>(ends + position * sizeof(std::uint16_t));
+struct TLayout {
+  std::size_t count;
+  bool longEnds;
+
+  explicit TLayout(const std::byte* part) {
+    const auto header = LoadPacked<std::uint32_t>(part);
+    count = header & ~kLongEnds;
+    longEnds = (header & kLongEnds) != 0;
   }
-  return LoadPacked<std::uint32_t>(ends + position * sizeof(std::uint32_t));
-}
+
+  // The end of line `position` in the text.
+  std::size_t End(const std::byte* part, std::size_t position) const {
+    const std::byte* end = part + kHeaderSize + position * EndSize(longEnds);
+    return longEnds ? LoadPacked<std::uint32_t>(end) : LoadPacked<std::uint16_t>(end);
+  }
+
+  const std::byte* Text(const std::byte* part) const {
+    return part + kHeaderSize + count * EndSize(longEnds);
+  }
+};
 
 }  // namespace
 
 std::size_t TagPartSize(std::span<const std::string_view> lines) {
-  std::size_t textSize = 0;
-  for (const std::string_view line : lines) textSize += line.size();
-  if (textSize > std::numeric_limits<std::uint32_t>::max() ||
-      lines.size() > std::numeric_limits<std::uint32_t>::max()) {
+  const std::size_t textSize = TextSize(lines);
+  if (textSize > std::numeric_limits<std::uint32_t>::max() || lines.size() > kMaxCount) {
     throw std::bad_alloc();
   }
-  return sizeof(TTagPartHeader) + lines.size() * EndSize(textSize) + textSize;
+  return kHeaderSize + lines.size() * EndSize(textSize > kMaxShortText) + textSize;
 }
 
 std::size_t TagPartSize(const std::byte* part) {
-  const TTagPartHeader header = Header(part);
-  return static_cast<std::size_t>(Text(part, header) - part) + header.textSize;
+  const TLayout layout(part);
+  const std::size_t textSize = layout.count == 0 ? 0 : layout.End(part, layout.count - 1);
+  return static_cast<std::size_t>(layout.Text(part) - part) + textSize;
 }
 
 void WriteTagPart(std::byte* at, std::span<const std::string_view> lines) {
-  std::size_t textSize = 0;
-  for (const std::string_view line : lines) textSize += line.size();
-  const TTagPartHeader header{static_cast<std::uint32_t>(lines.size()),
-                              static_cast<std::uint32_t>(textSize)};
-  std::byte* ends = StorePacked(at, header);
-  std::byte* text = ends + lines.size() * EndSize(textSize);
+  const bool longEnds = TextSize(lines) > kMaxShortText;
+  const auto count = static_cast<std::uint32_t>(lines.size());
+  std::byte* ends = StorePacked(at, longEnds ? count | kLongEnds : count);
+  std::byte* text = ends + lines.size() * EndSize(longEnds);
   std::size_t end = 0;
   for (const std::string_view line : lines) {
     if (!line.empty()) std::memcpy(text + end, line.data(), line.size());
     end += line.size();
-    ends = textSize <= kMaxShortText ? StorePacked(ends, static_cast<std::uint16_t>(end))
-                                     : StorePacked(ends, static_cast<std::uint32_t>(end));
+    ends = longEnds ? StorePacked(ends, static_cast<std::uint32_t>(end))
+                    : StorePacked(ends, static_cast<std::uint16_t>(end));
   }
 }
 
-std::size_t TagLineCount(const std::byte* part) { return Header(part).count; }
+std::size_t TagLineCount(const std::byte* part) { return TLayout(part).count; }
 
 std::string_view TagLineAt(const std::byte* part, std::size_t position) {
-  const TTagPartHeader header = Header(part);
-  const std::size_t start = position == 0 ? 0 : End(part, header, position - 1);
-  return {reinterpret_cast<const char*>(Text(part, header)) + start,
-          End(part, header, position) - start};
+  const TLayout layout(part);
+  const std::size_t start = position == 0 ? 0 : layout.End(part, position - 1);
+  return {reinterpret_cast<const char*>(layout.Text(part)) + start,
+          layout.End(part, position) - start};
 }
 
 void OrderTagLines(std::vector<std::string_view>& lines) {

@@ -1,14 +1,15 @@
 #pragma once
 
 // Sorted tag lines packed into one run of bytes, as a game's block and a
-// TTagList hold them: a header with the line count and the text size, the
-// end of each line in the text, then the text, the lines one after another
-// in list order.
+// TTagList hold them: a four-byte header with the line count, the end of
+// each line in the text, then the text, the lines one after another in list
+// order.
 //
 // The ends take two bytes each when the text is shorter than 64 KiB, as
-// nearly every game's is, and four otherwise: a game's tag lines are mostly
-// short, and ends of eight bytes with their starts would take half as much
-// again as the lines.
+// nearly every game's is, and four otherwise, which the top bit of the
+// header tells: a game's tag lines are mostly short, and a start and a
+// length of eight bytes for each would take half as much again as the
+// lines.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,13 +19,8 @@
 
 namespace quorvel {
 
-struct TTagPartHeader {
-  std::uint32_t count;
-  std::uint32_t textSize;
-};
-
-// The size of the packed form of `lines`. Raises std::bad_alloc when their
-// text does not fit in four bytes' worth of size.
+// The size of the packed form of `lines`. Raises std::bad_alloc when there
+// are 2^31 lines or more, or their text reaches 4 GiB.
 std::size_t TagPartSize(std::span<const std::string_view> lines);
 
 // The size of the packed form that starts at `part`.

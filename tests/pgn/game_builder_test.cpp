@@ -83,6 +83,8 @@ TEST(GameBuilderTest, KeepsEveryRecordWhateverItsForm) {
     ASSERT_EQ(game.Moves.Count(), moves.size());
     EXPECT_EQ(Records(game.Moves), moves);
     EXPECT_EQ(game.Moves[moves.size() - 1], moves.back());
+    const TChessGame copy = game;
+    EXPECT_EQ(Records(copy.Moves), moves);
     ExpectThrowMessage<EListError>(
         [&] { return game.Moves[moves.size()]; },
         "List index (" + std::to_string(moves.size()) + ") out of bounds");
