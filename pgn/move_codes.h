@@ -9,28 +9,40 @@
 // there are kMaxEscapes such codes.
 //
 // Argument: nearly every move has no PROMOTION and a DISAMBIGUATION of at
-// most a file or a rank; of the moves of real games more than 99 in 100 do.
-// Such a record is one of 7 * 17 pieces with disambiguations (7 bits) times
-// one of 2 * 67 * 3 captures, squares and checks (9 bits), so its code is
-// the first in the high bits and the second in the low ones. Two bytes where
-// a whole record takes four: the moves are the largest part of a game.
+// most a file or a rank: of the moves of real games, all but one in a
+// thousand. In such a record the low 10 bits, PIECE and DISAMBIGUATION, are
+// below 17 * 8 = 136, the 8 bits of CAPTURE and SQUARE are below 2 * 67,
+// and CHECK, the top field, below 3; so the record is one of 136 * 402
+// values, a mixed-radix number of the three taken as they stand, which is
+// cheap to work out for every move. Two bytes where a whole record takes
+// four: the moves are the largest part of a game.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
 #include "pgn/move_groups.h"
+#include "pgn/move_record.h"
 
 namespace quorvel {
 
 class TMoveCodes {
  public:
-  static constexpr unsigned kLowBits = 9;
-  static constexpr unsigned kHighCount = 7 * 17;
-  static constexpr std::uint16_t kFirstEscape = kHighCount << kLowBits;
+  static constexpr std::uint32_t kHighCount = 136;
+  static constexpr std::uint32_t kLowCount = 402;
+  static constexpr std::uint16_t kFirstEscape = kHighCount * kLowCount;
   static constexpr std::size_t kMaxEscapes = (std::size_t{1} << 16) - kFirstEscape;
 
-  static std::optional<std::uint16_t> Common(TGroups record);
+  static std::optional<std::uint16_t> Common(TGroups record) {
+    const std::uint32_t packed = TMoveRecord::Packed(record);
+    const std::uint32_t high = packed & kHighFields;
+    if (high >= kHighCount || (packed & TMoveRecord::FieldMask(groupPromotion)) != 0) {
+      return std::nullopt;
+    }
+    const std::uint32_t captureAndSquare = (packed & kCaptureAndSquare) >> kCaptureShift;
+    return static_cast<std::uint16_t>(high * kLowCount + captureAndSquare * kCheckCodes +
+                                      (packed >> kCheckShift));
+  }
 
   // `code` below kFirstEscape.
   static TGroups Decode(std::uint16_t code);
@@ -40,6 +52,15 @@ class TMoveCodes {
   }
   static constexpr bool IsEscape(std::uint16_t code) { return code >= kFirstEscape; }
   static constexpr std::size_t EscapePosition(std::uint16_t code) { return code - kFirstEscape; }
+
+  // The fields of a packed record as the codes take them.
+  static constexpr std::uint32_t kHighFields =
+      TMoveRecord::FieldMask(groupPiece) | TMoveRecord::FieldMask(groupDisambiguation);
+  static constexpr std::uint32_t kCaptureAndSquare =
+      TMoveRecord::FieldMask(groupCapture) | TMoveRecord::FieldMask(groupSquare);
+  static constexpr unsigned kCaptureShift = TMoveRecord::kFields[groupCapture - kFirstGroup].shift;
+  static constexpr unsigned kCheckShift = TMoveRecord::kFields[groupCheck - kFirstGroup].shift;
+  static constexpr unsigned kCheckCodes = TMoveRecord::kCodeCounts[groupCheck - kFirstGroup];
 };
 
 }  // namespace quorvel
