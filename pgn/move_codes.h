@@ -3,7 +3,7 @@
 // Move records in two bytes each, as the games of a parse keep them.
 //
 // Contract: Common gives a code below kFirstEscape for every record of the
-// common form and nothing for the others; Decode gives back the record of
+// common form and kNotCommon for the others; Decode gives back the record of
 // such a code. A record that is not of the common form is kept whole, and
 // its code is Escape(position), its position among the records kept whole;
 // there are kMaxEscapes such codes.
@@ -19,7 +19,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "pgn/move_groups.h"
 #include "pgn/move_record.h"
@@ -33,15 +32,19 @@ class TMoveCodes {
   static constexpr std::uint16_t kFirstEscape = kHighCount * kLowCount;
   static constexpr std::size_t kMaxEscapes = (std::size_t{1} << 16) - kFirstEscape;
 
-  static std::optional<std::uint16_t> Common(TGroups record) {
+  // No code: above every code of two bytes. A plain number rather than an
+  // optional one, which the compiler keeps in memory in the loop over a
+  // game's moves.
+  static constexpr std::uint32_t kNotCommon = 1u << 16;
+
+  static std::uint32_t Common(TGroups record) {
     const std::uint32_t packed = TMoveRecord::Packed(record);
     const std::uint32_t high = packed & kHighFields;
     if (high >= kHighCount || (packed & TMoveRecord::FieldMask(groupPromotion)) != 0) {
-      return std::nullopt;
+      return kNotCommon;
     }
     const std::uint32_t captureAndSquare = (packed & kCaptureAndSquare) >> kCaptureShift;
-    return static_cast<std::uint16_t>(high * kLowCount + captureAndSquare * kCheckCodes +
-                                      (packed >> kCheckShift));
+    return high * kLowCount + captureAndSquare * kCheckCodes + (packed >> kCheckShift);
   }
 
   // `code` below kFirstEscape.

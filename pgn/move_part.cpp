@@ -70,8 +70,9 @@ void TMovePacker::Pack(std::span<const TGroups> records) {
   whole_.clear();
   std::uint16_t* code = codes_.data();
   for (const TGroups record : records) {
-    if (const auto common = TMoveCodes::Common(record)) [[likely]] {
-      *code++ = *common;
+    if (const std::uint32_t common = TMoveCodes::Common(record); common != TMoveCodes::kNotCommon)
+        [[likely]] {
+      *code++ = static_cast<std::uint16_t>(common);
     } else if (whole_.size() < TMoveCodes::kMaxEscapes) {
       *code++ = TMoveCodes::Escape(whole_.size());
       whole_.push_back(record);

@@ -48,14 +48,14 @@ TEST(MoveCodesTest, EveryRecordOfTheCommonFormHasACodeOfItsOwn) {
   for (const TGroups record : AllRecords()) {
     const bool commonForm =
         record[groupPromotion].empty() && record[groupDisambiguation].size() < 2;
-    const auto code = TMoveCodes::Common(record);
-    ASSERT_EQ(code.has_value(), commonForm);
-    if (!code) continue;
+    const std::uint32_t code = TMoveCodes::Common(record);
+    ASSERT_EQ(code != TMoveCodes::kNotCommon, commonForm);
+    if (!commonForm) continue;
     ++common;
-    ASSERT_FALSE(TMoveCodes::IsEscape(*code));
-    ASSERT_FALSE(taken[*code]);
-    taken[*code] = true;
-    ASSERT_EQ(TMoveCodes::Decode(*code), record);
+    ASSERT_LT(code, TMoveCodes::kFirstEscape);
+    ASSERT_FALSE(taken[code]);
+    taken[code] = true;
+    ASSERT_EQ(TMoveCodes::Decode(static_cast<std::uint16_t>(code)), record);
   }
   EXPECT_EQ(common, 7u * 17 * 2 * 67 * 3);
 }
