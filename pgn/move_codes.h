@@ -2,8 +2,8 @@
 
 // Move records in two bytes each, as the games of a parse keep them.
 //
-// Contract: Common gives a code below kFirstEscape for every record of the
-// common form and kNotCommon for the others; Decode gives back the record of
+// Contract: for a record of the common form, the one that Uncommon gives 0
+// for, Code gives a code below kFirstEscape; Decode gives back the record of
 // such a code. A record that is not of the common form is kept whole, and
 // its code is Escape(position), its position among the records kept whole;
 // there are kMaxEscapes such codes.
@@ -32,19 +32,22 @@ class TMoveCodes {
   static constexpr std::uint16_t kFirstEscape = kHighCount * kLowCount;
   static constexpr std::size_t kMaxEscapes = (std::size_t{1} << 16) - kFirstEscape;
 
-  // No code: above every code of two bytes. A plain number rather than an
-  // optional one, which the compiler keeps in memory in the loop over a
-  // game's moves.
-  static constexpr std::uint32_t kNotCommon = 1u << 16;
-
-  static std::uint32_t Common(TGroups record) {
+  // Not 0 when `record` is not of the common form. Both this and Code are
+  // free of branches, so that a loop over a game's moves can work on
+  // several at a time.
+  static std::uint32_t Uncommon(TGroups record) {
     const std::uint32_t packed = TMoveRecord::Packed(record);
-    const std::uint32_t high = packed & kHighFields;
-    if (high >= kHighCount || (packed & TMoveRecord::FieldMask(groupPromotion)) != 0) {
-      return kNotCommon;
-    }
+    return (packed & TMoveRecord::FieldMask(groupPromotion)) |
+           static_cast<std::uint32_t>((packed & kHighFields) >= kHighCount);
+  }
+
+  // The code of `record`, which is of the common form; for another record,
+  // a number of no meaning.
+  static std::uint16_t Code(TGroups record) {
+    const std::uint32_t packed = TMoveRecord::Packed(record);
     const std::uint32_t captureAndSquare = (packed & kCaptureAndSquare) >> kCaptureShift;
-    return high * kLowCount + captureAndSquare * kCheckCodes + (packed >> kCheckShift);
+    return static_cast<std::uint16_t>((packed & kHighFields) * kLowCount +
+                                      captureAndSquare * kCheckCodes + (packed >> kCheckShift));
   }
 
   // `code` below kFirstEscape.

@@ -65,23 +65,28 @@ TGroups MoveAt(const std::byte* part, std::size_t position) {
 void TMovePacker::Pack(std::span<const TGroups> records) {
   if (records.size() > kMaxCount) throw std::bad_alloc();
   records_ = records;
-  // Sized first and written through a pointer: this runs for every move.
-  codes_.resize(records.size());
   whole_.clear();
-  std::uint16_t* code = codes_.data();
-  for (const TGroups record : records) {
-    if (const std::uint32_t common = TMoveCodes::Common(record); common != TMoveCodes::kNotCommon)
-        [[likely]] {
-      *code++ = static_cast<std::uint16_t>(common);
-    } else if (whole_.size() < TMoveCodes::kMaxEscapes) {
-      *code++ = TMoveCodes::Escape(whole_.size());
-      whole_.push_back(record);
-    } else {
+  allWhole_ = false;
+  // This runs for every move, so mostly in one pass without branches over
+  // all the records, and only in a game with records outside the common
+  // form in a second one that puts in their escapes.
+  codes_.resize(records.size());
+  std::uint16_t* codes = codes_.data();
+  std::uint32_t uncommon = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    codes[i] = TMoveCodes::Code(records[i]);
+    uncommon |= TMoveCodes::Uncommon(records[i]);
+  }
+  if (uncommon == 0) return;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (TMoveCodes::Uncommon(records[i]) == 0) continue;
+    if (whole_.size() == TMoveCodes::kMaxEscapes) {
       allWhole_ = true;
       return;
     }
+    codes[i] = TMoveCodes::Escape(whole_.size());
+    whole_.push_back(records[i]);
   }
-  allWhole_ = false;
 }
 
 std::size_t TMovePacker::Size() const {

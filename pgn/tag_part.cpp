@@ -18,6 +18,7 @@ constexpr std::uint32_t kLongEnds = std::uint32_t{1} << 31;
 constexpr std::size_t kMaxCount = kLongEnds - 1;
 constexpr std::size_t kHeaderSize = sizeof(std::uint32_t);
 constexpr std::size_t kMaxShortText = std::numeric_limits<std::uint16_t>::max();
+constexpr std::size_t kMaxInsertedLines = 32;
 
 std::size_t TextSize(std::span<const std::string_view> lines) {
   std::size_t textSize = 0;
@@ -90,8 +91,31 @@ std::string_view TagLineAt(const std::byte* part, std::size_t position) {
 }
 
 void OrderTagLines(std::vector<std::string_view>& lines) {
+  // A game has a dozen tag pairs or so, mostly near their sorted order:
+  // inserting each into the lines kept so far takes few comparisons, drops
+  // repeats on the way and needs no buffer. Many lines are sorted stably
+  // instead, in time n log n.
+  if (lines.size() <= kMaxInsertedLines) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::string_view line = lines[i];
+      std::size_t place = kept;
+      int order = 1;
+      while (place > 0 && (order = CompareFolded(line, lines[place - 1])) < 0) --place;
+      // Equal to a line before it, which stays, as adding keeps the line it
+      // finds already present.
+      if (place > 0 && order == 0) continue;
+      std::move_backward(lines.begin() + static_cast<std::ptrdiff_t>(place),
+                         lines.begin() + static_cast<std::ptrdiff_t>(kept),
+                         lines.begin() + static_cast<std::ptrdiff_t>(kept + 1));
+      lines[place] = line;
+      ++kept;
+    }
+    lines.resize(kept);
+    return;
+  }
   // Stable, so that of lines comparing equal the one added first leads its
-  // run and stays, as adding keeps the line it finds already present.
+  // run and stays.
   std::stable_sort(lines.begin(), lines.end(), [](std::string_view left, std::string_view right) {
     return CompareFolded(left, right) < 0;
   });

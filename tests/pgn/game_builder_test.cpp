@@ -48,14 +48,14 @@ TEST(MoveCodesTest, EveryRecordOfTheCommonFormHasACodeOfItsOwn) {
   for (const TGroups record : AllRecords()) {
     const bool commonForm =
         record[groupPromotion].empty() && record[groupDisambiguation].size() < 2;
-    const std::uint32_t code = TMoveCodes::Common(record);
-    ASSERT_EQ(code != TMoveCodes::kNotCommon, commonForm);
+    ASSERT_EQ(TMoveCodes::Uncommon(record) == 0, commonForm);
     if (!commonForm) continue;
+    const std::uint16_t code = TMoveCodes::Code(record);
     ++common;
     ASSERT_LT(code, TMoveCodes::kFirstEscape);
     ASSERT_FALSE(taken[code]);
     taken[code] = true;
-    ASSERT_EQ(TMoveCodes::Decode(static_cast<std::uint16_t>(code)), record);
+    ASSERT_EQ(TMoveCodes::Decode(code), record);
   }
   EXPECT_EQ(common, 7u * 17 * 2 * 67 * 3);
 }
