@@ -165,6 +165,13 @@ TEST(ReaderShortcutsTest, GameBuilderOrdersTagPairsAsAddingThemOneByOne) {
   std::vector<std::string> names;
   for (int i = 999; i >= 0; --i) names.push_back("Tag" + std::to_string(i));
   for (const std::string& name : names) descending.push_back({name, "v"});
+  // More lines than are ordered by insertion, a third of them repeats.
+  std::vector<std::string> repeatedNames;
+  for (int i = 0; i < 60; ++i) {
+    repeatedNames.push_back((i % 2 ? "tag" : "TAG") + std::to_string(i * 7 % 40));
+  }
+  std::vector<TTagPair> repeated;
+  for (const std::string& name : repeatedNames) repeated.push_back({name, name.substr(0, 1)});
   const struct {
     std::string name;
     std::vector<TTagPair> pairs;
@@ -183,6 +190,7 @@ TEST(ReaderShortcutsTest, GameBuilderOrdersTagPairsAsAddingThemOneByOne) {
       {"a prefix sorts first, Latin-1 capitals fold",
        {{"Round", "12"}, {"Round", "1"}, {"\xC9", "2"}, {"\xE9", "2"}, {"\xD7", "1"}}},
       {"a thousand names in falling order", descending},
+      {"sixty lines with repeats", repeated},
   };
   TGameBuilder builder;
   for (const auto& c : cases) {
