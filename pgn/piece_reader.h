@@ -15,19 +15,21 @@ namespace quorvel {
 //
 // The argument. A game search from a position finds the leftmost match that
 // begins there or later, and that match depends only on the text from there
-// on. Each piece is searched from its cut as if a search arrived there, up to
-// the first match that begins at or past the next cut; so each search there
-// records a fact: from position q (the cut, or the end of a match), the
-// leftmost match is m (or none), no match beginning in between. Then the
-// true search, arriving at a position p with q <= p <= start(m), finds m as
-// well, and goes on from end(m) as the piece did; a p between the end of the
-// piece's last match and the next cut goes on as from that cut. So the true
-// games are found by walking the facts from the text's start and taking the
-// pieces' games while they apply. Where none applies (p fell inside a match
-// of the piece, as when the previous piece's last game ends past the cut, or
-// the piece could not be read), the true search runs from p, and its games
-// are read, until it reaches a position where a fact applies again. A game
-// that spans pieces is found whole by the piece where it begins.
+// on. Each piece is searched from its cut (or from where an earlier piece's
+// published search places it, see piece_reader.cpp) as if a search arrived
+// there, up to the first match that begins at or past the next cut; so each
+// search there records a fact: from position q (where the piece began, or
+// the end of a match), the leftmost match is m (or none), no match beginning
+// in between. Then the true search, arriving at a position p with
+// q <= p <= start(m), finds m as well, and goes on from end(m) as the piece
+// did; a p between the end of the piece's last match and the next cut goes
+// on as from that cut. So the true games are found by walking the facts from
+// the text's start and taking the pieces' games while they apply. Where none
+// applies (p fell inside a match of the piece, as when the previous piece's
+// last game ends past the cut, or the piece could not be read), the true
+// search runs from p, and its games are read, until it reaches a position
+// where a fact applies again. A game that spans pieces is found whole by the
+// piece where it begins.
 //
 // The threads that cannot be started are done without. A piece that fails
 // (running out of memory, say) is left to the true search, which raises the
