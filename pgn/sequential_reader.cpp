@@ -44,10 +44,13 @@ void TSequentialReader::ReadGame(std::string_view gameText, TChessGame& game) {
   TMatcher& tagSearch = Matcher(TSearch::searchTagPair);
   tagPairs_.clear();
   std::size_t tagSectionEnd = 0;
+  std::array<std::string_view, 2> nameAndValue;
   for (bool found = tagSearch.Search(gameText); found; found = tagSearch.SearchAgain()) {
-    tagPairs_.push_back({tagSearch.MatchText(1), tagSearch.MatchText(2)});
-    const std::string_view tagPair = tagSearch.MatchText(0);
-    tagSectionEnd = static_cast<std::size_t>(tagPair.data() + tagPair.size() - gameText.data());
+    tagSearch.MatchTexts(nameAndValue);
+    tagPairs_.push_back({nameAndValue[0], nameAndValue[1]});
+    // A tag pair ends with the quote and the "]" after its value.
+    const std::string_view value = nameAndValue[1];
+    tagSectionEnd = static_cast<std::size_t>(value.data() + value.size() + 2 - gameText.data());
   }
   const std::vector<TGroups>& moves = moveText_.Read(gameText, tagSectionEnd);
   TMatcher& terminationSearch = Matcher(TSearch::searchTermination);
