@@ -70,6 +70,16 @@ if(QUORVEL_SHARED)
       message(FATAL_ERROR "libquorvel.so exports quorvel::${name}, which is not public:\n${output}")
     endif()
   endforeach()
+  # A symbol outside the namespace must be weak or unique: template or inline
+  # code of the standard library, which the modules of a process share. A
+  # strong one is code of ours outside the namespace, or of a library linked
+  # into ours.
+  string(REPLACE "\n" ";" symbols "${output}")
+  foreach(symbol IN LISTS symbols)
+    if(symbol MATCHES "^[0-9a-f]+ [^WVu] " AND NOT symbol MATCHES "quorvel::")
+      message(FATAL_ERROR "libquorvel.so exports a name outside namespace quorvel: ${symbol}")
+    endif()
+  endforeach()
 else()
   # Link-time bytecode ties every user of the archive to our compiler's
   # version; readelf also fails on members that are not ELF (clang's bitcode).
