@@ -27,9 +27,9 @@ if(NOT QUORVEL_BUILD_DIR)
 endif()
 
 run(${CMAKE_COMMAND} --install ${QUORVEL_BUILD_DIR} --prefix ${prefix})
-foreach(installed bin/quorvel share/man/man1/quorvel.1 include/quorvel/quorvel.h
-    include/quorvel/version.h include/quorvel/pgn/pgn.h include/quorvel/fileio/file.h
-    include/quorvel/common/exceptions.h lib/pkgconfig/quorvel.pc
+foreach(installed bin/quorvel share/man/man1/quorvel.1 share/doc/quorvel/LICENSE
+    include/quorvel/quorvel.h include/quorvel/version.h include/quorvel/pgn/pgn.h
+    include/quorvel/fileio/file.h include/quorvel/common/exceptions.h lib/pkgconfig/quorvel.pc
     lib/cmake/quorvel/quorvelConfig.cmake)
   if(NOT EXISTS ${prefix}/${installed})
     message(FATAL_ERROR "${installed} is not installed")
