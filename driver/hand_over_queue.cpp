@@ -8,8 +8,10 @@
 namespace quorvel {
 
 std::unique_ptr<THandOverQueue> THandOverQueue::Create(int descriptor, TWriter writer) noexcept {
-  std::unique_ptr<THandOverQueue> queue(new (std::nothrow) THandOverQueue(descriptor));
-  if (queue == nullptr || writer == TWriter::caller) return queue;
+  const bool threaded = writer == TWriter::thread;
+  std::unique_ptr<THandOverQueue> queue(
+      new (std::nothrow) THandOverQueue(descriptor, threaded ? kBuffers : kBurstBuffers));
+  if (queue == nullptr || !threaded) return queue;
   try {
     queue->thread_ = std::thread(&THandOverQueue::Run, queue.get());
   } catch (const std::exception&) {
@@ -27,25 +29,25 @@ THandOverQueue::~THandOverQueue() {
 
 char* THandOverQueue::Seal(std::size_t rest) noexcept {
   const std::uint64_t index = sealed_;
-  causeEnds_[index % kBuffers] = (index + 1) * kBufferSize + rest;
+  causeEnds_[index & (capacity_ - 1)] = (index + 1) * kBufferSize + rest;
   sealed_ = index + 1;
   if (!threaded_) {
     // A burst when every buffer is taken; after a failed call, each further
     // buffer at once, as the thread would hand it over.
-    if (settling_ || sealed_ - next_ == kBuffers) HandOverSealed(sealed_, false);
+    if (settling_ || sealed_ - next_ == capacity_) HandOverSealed(sealed_, false);
   } else {
     sealedShared_.store(sealed_);
     if (threadWaits_.load()) {
       const std::lock_guard lock(mutex_);
       threadWake_.notify_one();
     }
-    if (sealed_ - handedSeen_ >= kBuffers) {
+    if (sealed_ - handedSeen_ >= capacity_) {
       handedSeen_ = handedShared_.load(std::memory_order_acquire);
-      if (sealed_ - handedSeen_ >= kBuffers) WaitForRoom();
+      if (sealed_ - handedSeen_ >= capacity_) WaitForRoom();
     }
   }
   if (failed_.load(std::memory_order_acquire)) return nullptr;
-  return Buffer(sealed_);
+  return Buffer(sealed_, capacity_);
 }
 
 void THandOverQueue::WaitForRoom() noexcept {
@@ -55,7 +57,7 @@ void THandOverQueue::WaitForRoom() noexcept {
   callerWaits_.store(true);
   callerWake_.wait(lock, [this] {
     handedSeen_ = handedShared_.load();
-    return sealed_ - handedSeen_ <= kBuffers / 2 || failed_.load();
+    return sealed_ - handedSeen_ <= capacity_ / 2 || failed_.load();
   });
   callerWaits_.store(false);
 }
@@ -73,21 +75,21 @@ std::optional<std::string_view> THandOverQueue::Finish() noexcept {
     HandOverSealed(sealed_, true);
   }
   if (!failed_.load()) return std::nullopt;
-  return std::string_view(Buffer(next_),
+  return std::string_view(Buffer(next_, capacity_),
                           static_cast<std::size_t>(settledEnd_ - next_ * kBufferSize));
 }
 
 void THandOverQueue::HandOverSealed(std::uint64_t sealed, bool final) noexcept {
   for (; next_ < sealed; ++next_) {
-    const std::uint64_t causeEnd = causeEnds_[next_ % kBuffers];
+    const std::uint64_t causeEnd = causeEnds_[next_ & (writerCapacity_ - 1)];
     if (settling_ && causeEnd != settledEnd_) break;
-    if (!HandOver(descriptor_, Buffer(next_), kBufferSize) && !settling_) {
+    if (!HandOver(descriptor_, Buffer(next_, writerCapacity_), kBufferSize) && !settling_) {
       settling_ = true;
       settledEnd_ = causeEnd;
     }
     handedShared_.store(next_ + 1);
     if (callerWaits_.load() &&
-        sealedShared_.load(std::memory_order_relaxed) - (next_ + 1) <= kBuffers / 2) {
+        sealedShared_.load(std::memory_order_relaxed) - (next_ + 1) <= writerCapacity_ / 2) {
       const std::lock_guard lock(mutex_);
       callerWake_.notify_one();
     }
@@ -99,6 +101,7 @@ void THandOverQueue::HandOverSealed(std::uint64_t sealed, bool final) noexcept {
 }
 
 void THandOverQueue::Run() noexcept {
+  TakeOwnDescriptorTable();
   for (bool final = false; !final && !failed_.load();) {
     const std::uint64_t sealed = WaitSealed(final);
     HandOverSealed(sealed, final);

@@ -25,7 +25,7 @@ namespace quorvel {
 // over, one call each, and the queue stops there: nothing after that piece
 // reaches the system, and what the piece leaves, at most one buffer of
 // bytes, stays for the caller (Finish). At most kBuffers buffers, sealed or
-// being filled, are held.
+// being filled, are held; kBurstBuffers without a writer thread.
 //
 // Why that is the outcome of handing over at each seal: there, a failed
 // call drops the buffered bytes, lets the piece that caused it go on to its
@@ -37,7 +37,11 @@ namespace quorvel {
 class THandOverQueue {
  public:
   static constexpr std::size_t kBufferSize = 256;
+  // How many buffers the queue holds: for a writer thread, enough to ride
+  // out its waits for the caller; for the caller's bursts, what a pipe
+  // holds, so that its reader takes one burst while the next is filled.
   static constexpr std::size_t kBuffers = 1024;
+  static constexpr std::size_t kBurstBuffers = 256;
 
   // Who makes the write calls: the caller, a queue at a time when it is full
   // and at Finish, or a writer thread as the buffers come.
@@ -54,7 +58,7 @@ class THandOverQueue {
   ~THandOverQueue();
 
   // The buffer to fill now, kBufferSize bytes.
-  char* Open() noexcept { return Buffer(sealed_); }
+  char* Open() noexcept { return Buffer(sealed_, capacity_); }
 
   // The open buffer is full and `rest` bytes of the piece whose next byte
   // needs room are still to come: queues the buffer and gives the next one
@@ -70,10 +74,12 @@ class THandOverQueue {
   std::optional<std::string_view> Finish() noexcept;
 
  private:
-  explicit THandOverQueue(int descriptor) : descriptor_(descriptor) {}
+  THandOverQueue(int descriptor, std::uint64_t capacity)
+      : capacity_(capacity), descriptor_(descriptor), writerCapacity_(capacity) {}
 
-  char* Buffer(std::uint64_t index) noexcept {
-    return bytes_.data() + (index % kBuffers) * kBufferSize;
+  // Buffer `index` of a queue of `capacity`, a power of two.
+  char* Buffer(std::uint64_t index, std::uint64_t capacity) noexcept {
+    return bytes_.data() + (index & (capacity - 1)) * kBufferSize;
   }
 
   // The writer's part, on the writer thread or the caller's: hands over the
@@ -95,10 +101,12 @@ class THandOverQueue {
   // has seen, and its writer.
   alignas(64) std::uint64_t sealed_ = 0;
   std::uint64_t handedSeen_ = 0;
+  const std::uint64_t capacity_;
   bool threaded_ = false;
   // The writer's: the next buffer to hand over, and after a failed call the
   // end of the piece that caused it, whose further buffers still go.
   alignas(64) const int descriptor_;
+  const std::uint64_t writerCapacity_;
   std::uint64_t next_ = 0;
   bool settling_ = false;
   std::uint64_t settledEnd_ = 0;
