@@ -59,10 +59,13 @@ struct TPiece {
   // Where its search began: the cut, or the end of an earlier piece's game
   // that reaches past the cut.
   std::size_t from = 0;
-  // The games found from there that begin before the limit, and where their
-  // matches lie.
-  TPieceList<TChessGame> games;
+  // Where the matches found from there that begin before the limit lie, and
+  // the games read from them: all but one that ends past the limit. That one
+  // is left for Join to read if it is a true game: in the pieces that a long
+  // game spans, each piece's first match may be the rest of that game, and
+  // each would hold a copy.
   TPieceList<TBounds> bounds;
+  TPieceList<TChessGame> games;
   // Whether the piece was read to its end; if not, it holds nothing.
   bool read = false;
 };
@@ -170,12 +173,15 @@ void TPieceReader::ReadPiece(TSequentialReader& reader, TPiece& piece) {
   piece.bounds.reserve(estimate);
   while (fact->match && fact->match->start < piece.limit) {
     const TBounds match = *fact->match;
-    // A game that ends past the limit ends the piece: what follows it
-    // belongs to the pieces it reaches into.
-    if (match.end > piece.limit) Publish(*fact);
-    reader.ReadGame(text_.substr(match.start, match.end - match.start), piece.games.emplace_back());
     piece.bounds.push_back(match);
-    if (match.end >= piece.limit) return;
+    // A match that ends past the limit ends the piece: what follows it
+    // belongs to the pieces it reaches into.
+    if (match.end > piece.limit) {
+      Publish(*fact);
+      return;
+    }
+    reader.ReadGame(text_.substr(match.start, match.end - match.start), piece.games.emplace_back());
+    if (match.end == piece.limit) return;
     fact = Search(reader, match.end);
   }
   Publish(*fact);
@@ -192,7 +198,8 @@ std::optional<TFact> TPieceReader::Latest() {
 }
 
 TGameList TPieceReader::Join(TSequentialReader& reader) {
-  std::size_t count = 0;
+  // Each piece's games and at most one that it left unread.
+  std::size_t count = pieces_.size();
   for (const TPiece& piece : pieces_) count += piece.games.size();
   TGameList games;
   games.reserve(count);
@@ -215,8 +222,13 @@ TGameList TPieceReader::Join(TSequentialReader& reader) {
       // (where it began, or the end of game i - 1) and found game i first,
       // or nothing before the limit.
       if (i < piece.bounds.size() && position <= piece.bounds[i].start) {
-        games.push_back(std::move(piece.games[i]));
-        position = piece.bounds[i].end;
+        const TBounds match = piece.bounds[i];
+        if (i < piece.games.size()) {
+          games.push_back(std::move(piece.games[i]));
+        } else {
+          reader.ReadGame(text_.substr(match.start, match.end - match.start), games.emplace_back());
+        }
+        position = match.end;
         ++i;
         continue;
       }
