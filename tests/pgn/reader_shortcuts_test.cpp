@@ -171,7 +171,8 @@ TEST(ReaderShortcutsTest, GameBuilderOrdersTagPairsAsAddingThemOneByOne) {
     repeatedNames.push_back((i % 2 ? "tag" : "TAG") + std::to_string(i * 7 % 40));
   }
   std::vector<TTagPair> repeated;
-  for (const std::string& name : repeatedNames) repeated.push_back({name, name.substr(0, 1)});
+  for (const std::string& name : repeatedNames)
+    repeated.push_back({name, std::string_view(name).substr(0, 1)});
   const struct {
     std::string name;
     std::vector<TTagPair> pairs;
