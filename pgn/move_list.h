@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "move_groups.h"
+#include "position_iterator.h"
 
 namespace quorvel {
 
@@ -20,13 +21,14 @@ class QUORVEL_API TMoveList {
   TGroups operator[](std::size_t position) const;
 
   // The records in order.
-  class TIterator;
+  using TIterator = TPositionIterator<TMoveList, TGroups>;
   TIterator begin() const;
   TIterator end() const;
 
  private:
   friend class TChessGame;
   friend class TGameBuilder;
+  friend TIterator;
 
   TMoveList() = default;
   TMoveList(const TMoveList&) = default;
@@ -39,33 +41,6 @@ class QUORVEL_API TMoveList {
   // The records in their packed form (pgn/move_part.h) within the game's
   // block; none when null.
   const std::byte* part_ = nullptr;
-};
-
-class TMoveList::TIterator {
- public:
-  using value_type = TGroups;
-  using difference_type = std::ptrdiff_t;
-
-  TIterator() = default;
-
-  TGroups operator*() const { return moves_->At(position_); }
-  TIterator& operator++() {
-    ++position_;
-    return *this;
-  }
-  TIterator operator++(int) {
-    TIterator before = *this;
-    ++position_;
-    return before;
-  }
-  friend bool operator==(const TIterator&, const TIterator&) = default;
-
- private:
-  friend class TMoveList;
-  TIterator(const TMoveList* moves, std::size_t position) : moves_(moves), position_(position) {}
-
-  const TMoveList* moves_ = nullptr;
-  std::size_t position_ = 0;
 };
 
 inline TMoveList::TIterator TMoveList::begin() const { return {this, 0}; }

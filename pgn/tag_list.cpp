@@ -61,13 +61,11 @@ int CompareFolded(std::string_view left, std::string_view right) {
 
 std::size_t TTagLines::Count() const { return part_ == nullptr ? 0 : TagLineCount(part_); }
 
-std::string_view TTagLines::LineAt(std::size_t position) const {
-  return TagLineAt(part_, position);
-}
+std::string_view TTagLines::At(std::size_t position) const { return TagLineAt(part_, position); }
 
 std::string_view TTagLines::Line(std::size_t position) const {
   if (position >= Count()) throw EStringListError(ListIndexMessage(position));
-  return LineAt(position);
+  return At(position);
 }
 
 std::string_view TTagLines::Name(std::size_t position) const { return NamePart(Line(position)); }
@@ -100,13 +98,13 @@ std::size_t TTagList::Add(std::string_view line) {
   std::size_t position = 0;
   for (std::size_t after = Count(); position < after;) {
     const std::size_t middle = position + (after - position) / 2;
-    if (CompareFolded(LineAt(middle), line) < 0) {
+    if (CompareFolded(At(middle), line) < 0) {
       position = middle + 1;
     } else {
       after = middle;
     }
   }
-  if (position < Count() && CompareFolded(LineAt(position), line) == 0) return position;
+  if (position < Count() && CompareFolded(At(position), line) == 0) return position;
   // Packed anew with the line in its place: the lines stay in one block as
   // a game's do, and a list built by hand is short.
   std::vector<std::string_view> lines(begin(), end());

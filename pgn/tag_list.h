@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "../common/api.h"
+#include "position_iterator.h"
 
 namespace quorvel {
 
@@ -35,7 +36,7 @@ class QUORVEL_API TTagLines {
   std::string_view Find(std::string_view name) const;
 
   // The lines in list order.
-  class TIterator;
+  using TIterator = TPositionIterator<TTagLines, std::string_view>;
   TIterator begin() const;
   TIterator end() const;
 
@@ -46,7 +47,7 @@ class QUORVEL_API TTagLines {
   ~TTagLines() = default;
 
   // The line at `position`, which is below Count().
-  std::string_view LineAt(std::size_t position) const;
+  std::string_view At(std::size_t position) const;
 
   // The lines in their packed form (pgn/tag_part.h); none when null.
   const std::byte* part_ = nullptr;
@@ -54,33 +55,7 @@ class QUORVEL_API TTagLines {
  private:
   friend class TChessGame;
   friend class TGameBuilder;
-};
-
-class TTagLines::TIterator {
- public:
-  using value_type = std::string_view;
-  using difference_type = std::ptrdiff_t;
-
-  TIterator() = default;
-
-  std::string_view operator*() const { return lines_->LineAt(position_); }
-  TIterator& operator++() {
-    ++position_;
-    return *this;
-  }
-  TIterator operator++(int) {
-    TIterator before = *this;
-    ++position_;
-    return before;
-  }
-  friend bool operator==(const TIterator&, const TIterator&) = default;
-
- private:
-  friend class TTagLines;
-  TIterator(const TTagLines* lines, std::size_t position) : lines_(lines), position_(position) {}
-
-  const TTagLines* lines_ = nullptr;
-  std::size_t position_ = 0;
+  friend TIterator;
 };
 
 inline TTagLines::TIterator TTagLines::begin() const { return {this, 0}; }
