@@ -127,13 +127,38 @@ TOutcome Attempt(const std::function<void()>& call, const std::string& refusal) 
   }
 }
 
-// The calls of one process, once `startGate` has been closed by the parent.
-// Only _exit leaves it: the child must not run the parent's test teardown.
-[[noreturn]] void RunProcess(int process, TPlan plan, int initialId, const std::string& path,
-                             int startGate, TOutcomes& outcomes) {
-  char ignored;
-  while (read(startGate, &ignored, 1) < 0 && errno == EINTR) {
+// Starts `count` processes that run `body` with their number once the
+// parent has let them go all together, and waits until all have ended.
+// Only _exit leaves a process: it must not run the parent's test teardown.
+template <typename Body>
+void RunTogether(int count, Body body) {
+  int gate[2];
+  if (pipe(gate) != 0) throw std::runtime_error("pipe failed");
+  std::vector<pid_t> children;
+  for (int process = 0; process < count; ++process) {
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+      close(gate[1]);
+      char ignored;
+      while (read(gate[0], &ignored, 1) < 0 && errno == EINTR) {
+      }
+      _exit(body(process) ? 0 : 1);
+    }
+    children.push_back(child);
   }
+  close(gate[0]);
+  close(gate[1]);
+  for (const pid_t child : children) {
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "process " << child;
+  }
+}
+
+// The calls of one process, their outcomes recorded in `outcomes`.
+void RunCalls(int process, TPlan plan, int initialId, const std::string& path,
+              TOutcomes& outcomes) {
   for (int call = 0; call < kCallsPerProcess; ++call) {
     const int id = RecordId(process, call);
     TOutcome outcome = TOutcome::failed;
@@ -159,7 +184,6 @@ TOutcome Attempt(const std::function<void()>& call, const std::string& refusal) 
     }
     outcomes[id] = outcome;
   }
-  _exit(0);
 }
 
 class ContentionTest : public testing::Test {
@@ -169,26 +193,10 @@ class ContentionTest : public testing::Test {
   // contents.
   std::string RunProcesses(TPlan plan) {
     TFile::WriteText(path_, Record(kInitialId));
-    // The processes start together, when the gate's writing end closes.
-    int gate[2];
-    if (pipe(gate) != 0) throw std::runtime_error("pipe failed");
-    std::vector<pid_t> children;
-    for (int process = 0; process < kProcesses; ++process) {
-      const pid_t child = fork();
-      if (child < 0) throw std::runtime_error("fork failed");
-      if (child == 0) {
-        close(gate[1]);
-        RunProcess(process, plan, kInitialId, path_, gate[0], outcomes_);
-      }
-      children.push_back(child);
-    }
-    close(gate[0]);
-    close(gate[1]);
-    for (const pid_t child : children) {
-      int status = 0;
-      EXPECT_EQ(waitpid(child, &status, 0), child);
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    RunTogether(kProcesses, [&](int process) {
+      RunCalls(process, plan, kInitialId, path_, outcomes_);
+      return true;
+    });
     int refused = 0;
     for (int id = 0; id < kProcesses * kCallsPerProcess; ++id) {
       EXPECT_TRUE(outcomes_[id] == TOutcome::completed || outcomes_[id] == TOutcome::refused)
@@ -250,35 +258,6 @@ TEST_F(ContentionTest, WritesAppendsAndReadsLeaveWholeRecords) {
   // nothing.
   for (const int id : *ids) {
     EXPECT_TRUE(id == kInitialId || Completed(id)) << "record " << id << " of a refused call";
-  }
-}
-
-// Starts `count` processes that run `body` with their number once the
-// parent has let them go all together, and waits until all have ended.
-// Only _exit leaves a process: it must not run the parent's test teardown.
-template <typename Body>
-void RunTogether(int count, Body body) {
-  int gate[2];
-  if (pipe(gate) != 0) throw std::runtime_error("pipe failed");
-  std::vector<pid_t> children;
-  for (int process = 0; process < count; ++process) {
-    const pid_t child = fork();
-    if (child < 0) throw std::runtime_error("fork failed");
-    if (child == 0) {
-      close(gate[1]);
-      char ignored;
-      while (read(gate[0], &ignored, 1) < 0 && errno == EINTR) {
-      }
-      _exit(body(process) ? 0 : 1);
-    }
-    children.push_back(child);
-  }
-  close(gate[0]);
-  close(gate[1]);
-  for (const pid_t child : children) {
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "process " << child;
   }
 }
 
