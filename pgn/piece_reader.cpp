@@ -102,6 +102,9 @@ class TPieceReader {
 
  private:
   TFact Search(TSequentialReader& reader, std::size_t from) const;
+  std::string_view TextOf(TBounds match) const {
+    return text_.substr(match.start, match.end - match.start);
+  }
   void ReadPiece(TSequentialReader& reader, TPiece& piece);
   void Publish(const TFact& fact);
   std::optional<TFact> Latest();
@@ -180,7 +183,7 @@ void TPieceReader::ReadPiece(TSequentialReader& reader, TPiece& piece) {
       Publish(*fact);
       return;
     }
-    reader.ReadGame(text_.substr(match.start, match.end - match.start), piece.games.emplace_back());
+    reader.ReadGame(TextOf(match), piece.games.emplace_back());
     if (match.end == piece.limit) return;
     fact = Search(reader, match.end);
   }
@@ -226,7 +229,7 @@ TGameList TPieceReader::Join(TSequentialReader& reader) {
         if (i < piece.games.size()) {
           games.push_back(std::move(piece.games[i]));
         } else {
-          reader.ReadGame(text_.substr(match.start, match.end - match.start), games.emplace_back());
+          reader.ReadGame(TextOf(match), games.emplace_back());
         }
         position = match.end;
         ++i;
@@ -242,7 +245,7 @@ TGameList TPieceReader::Join(TSequentialReader& reader) {
     const TFact fact = Search(reader, position);
     if (!fact.match) break;
     const TBounds match = *fact.match;
-    reader.ReadGame(text_.substr(match.start, match.end - match.start), games.emplace_back());
+    reader.ReadGame(TextOf(match), games.emplace_back());
     position = match.end;
   }
   return games;
