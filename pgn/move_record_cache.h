@@ -9,30 +9,40 @@
 #include <vector>
 
 #include "pgn/move_groups.h"
+#include "pgn/move_token_kind.h"
 
 namespace quorvel {
 
-// The move records that the move search finds in a token (a run of
-// non-whitespace bytes of a full move), by the token's key (TMoveTokenScanner),
-// for tokens with up to kMaxRecords records: an open-addressing table of
-// 16-byte slots. A large file holds tens of thousands of distinct move
-// texts, and lookups in a smaller table miss the processor's caches less.
+// What is known of a token (a run of non-whitespace bytes of a full move)
+// by its key (TMoveTokenScanner): its kind and the move records that the
+// move search finds in it, for tokens with up to kMaxRecords records. An
+// open-addressing table of 16-byte slots: a large file holds tens of
+// thousands of distinct move texts, and lookups in a smaller table miss the
+// processor's caches less.
 class TMoveRecordCache {
  public:
   // A token of a full move is mostly one move.
   static constexpr std::size_t kMaxRecords = 2;
 
-  // The records remembered for the token with `key` (not 0); nothing when
-  // there are none yet. The span stays valid until the next Add.
-  std::optional<std::span<const TGroups>> Find(std::uint64_t key) const;
+  struct TEntry {
+    TTokenKind kind;
+    std::span<const TGroups> records;
+  };
 
-  // Remembers `records` (at most kMaxRecords) for the token with `key` (not
-  // 0), for which Find has found nothing.
-  void Add(std::uint64_t key, std::span<const TGroups> records);
+  // What is remembered for the token with `key` (not 0); nothing when it is
+  // not known yet. The span stays valid until the next Add.
+  std::optional<TEntry> Find(std::uint64_t key) const;
+
+  // Remembers `kind` and `records` (at most kMaxRecords) for the token with
+  // `key` (not 0), for which Find has found nothing.
+  void Add(std::uint64_t key, TTokenKind kind, std::span<const TGroups> records);
 
  private:
+  // The key's bytes, a key's top byte being 0, and the kind above them.
+  static constexpr std::uint64_t kKeyBits = (std::uint64_t{1} << 56) - 1;
+
   struct TSlot {
-    std::uint64_t key = 0;  // 0 when empty
+    std::uint64_t keyAndKind = 0;  // 0 when empty
     // The records, then empty ones: a move's record is never empty, as a
     // move always has its SQUARE.
     std::array<TGroups, kMaxRecords> records;

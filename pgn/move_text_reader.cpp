@@ -5,21 +5,17 @@
 
 #include "pgn/move_record.h"
 #include "pgn/move_token_scanner.h"
+#include "pgn/pattern_bytes.h"
+#include "pgn/termination_scanner.h"
 
 namespace quorvel {
 
 namespace {
 
-// Whether `byte` is one that the patterns' \s stands for: tab, line feed,
-// form feed, carriage return or space.
-constexpr bool IsWhitespace(char byte) {
-  return byte == ' ' || (byte >= '\t' && byte <= '\r' && byte != '\v');
-}
-
 bool HoldsDotBeforeWhitespace(std::string_view text) {
   for (std::size_t dot = text.find('.'); dot != std::string_view::npos;
        dot = text.find('.', dot + 1)) {
-    if (dot + 1 < text.size() && IsWhitespace(text[dot + 1])) return true;
+    if (dot + 1 < text.size() && IsPatternSpace(text[dot + 1])) return true;
   }
   return false;
 }
@@ -28,11 +24,73 @@ bool HoldsDotBeforeWhitespace(std::string_view text) {
 
 const std::vector<TGroups>& TMoveTextReader::Read(std::string_view gameText,
                                                   std::size_t tagSectionEnd) {
-  records_.clear();
   const std::string_view tagSection = gameText.substr(0, tagSectionEnd);
-  if (HoldsDotBeforeWhitespace(tagSection)) SearchFullMoves(tagSection);
+  const bool tagSectionHoldsFullMoves = HoldsDotBeforeWhitespace(tagSection);
+  if (!tagSectionHoldsFullMoves && gameText.data() == scanned_.data() &&
+      gameText.size() == scanned_.size()) {
+    return records_;
+  }
+  scanned_ = {};
+  records_.clear();
+  if (tagSectionHoldsFullMoves) SearchFullMoves(tagSection);
   AddTokenRecords(gameText.substr(tagSectionEnd));
   return records_;
+}
+
+std::size_t TMoveTextReader::ScanMoves(std::string_view text, std::size_t gameStart,
+                                       std::size_t movesStart) {
+  scanned_ = {};
+  records_.clear();
+  // The moves of the full move being read: -1 before the first full move,
+  // 0 after a move number.
+  int moves = -1;
+  std::size_t at = movesStart;
+  for (;;) {
+    const TTextToken token = TokenAt(text, at);
+    // A token needs whitespace after it to be a move or a move number.
+    const TTokenKind kind =
+        token.end == text.size() ? TTokenKind::other : ScanToken(text, at, token);
+    if (kind == TTokenKind::move && moves >= 0 && moves < 2) {
+      ++moves;
+    } else if (kind == TTokenKind::moveNumber && moves != 0) {
+      moves = 0;
+    } else {
+      break;
+    }
+    at = token.end;
+    while (at < text.size() && IsPatternSpace(text[at])) ++at;
+  }
+  const std::string_view marker = moves > 0 ? TerminationMarkerAt(text, at) : std::string_view{};
+  if (marker.empty()) {
+    records_.clear();
+    return std::string_view::npos;
+  }
+  const std::size_t end = at + marker.size();
+  scanned_ = text.substr(gameStart, end - gameStart);
+  return end;
+}
+
+TTokenKind TMoveTextReader::ScanToken(std::string_view text, std::size_t start,
+                                      const TTextToken& token) {
+  const std::string_view bytes = text.substr(start, token.end - start);
+  if (token.key == 0) {
+    const TTokenKind kind = KindOf(bytes);
+    if (kind == TTokenKind::move) SearchToken(bytes);
+    return kind;
+  }
+  if (const auto known = cache_.Find(token.key)) {
+    if (known->kind == TTokenKind::move) {
+      for (const TGroups& record : known->records) records_.push_back(record);
+    }
+    return known->kind;
+  }
+  const std::size_t first = records_.size();
+  SearchToken(bytes);
+  const TTokenKind kind = KindOf(bytes);
+  const auto found = std::span<const TGroups>(records_).subspan(first);
+  if (found.size() <= TMoveRecordCache::kMaxRecords) cache_.Add(token.key, kind, found);
+  if (kind != TTokenKind::move) records_.resize(first);
+  return kind;
 }
 
 void TMoveTextReader::SearchFullMoves(std::string_view text) {
@@ -51,12 +109,12 @@ void TMoveTextReader::AddTokenRecords(std::string_view fullMoves) {
       SearchToken(token);
     } else if (const auto known = cache_.Find(key)) {
       // One at a time: mostly there is one, where a range insert costs more.
-      for (const TGroups& record : *known) records_.push_back(record);
+      for (const TGroups& record : known->records) records_.push_back(record);
     } else {
       const std::size_t first = records_.size();
       SearchToken(token);
       const auto found = std::span<const TGroups>(records_).subspan(first);
-      if (found.size() <= TMoveRecordCache::kMaxRecords) cache_.Add(key, found);
+      if (found.size() <= TMoveRecordCache::kMaxRecords) cache_.Add(key, KindOf(token), found);
     }
   }
 }

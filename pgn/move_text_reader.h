@@ -7,6 +7,7 @@
 #include "pgn/matcher.h"
 #include "pgn/move_groups.h"
 #include "pgn/move_record_cache.h"
+#include "pgn/move_token_scanner.h"
 
 namespace quorvel {
 
@@ -50,18 +51,33 @@ class TMoveTextReader {
       : fullMoveSearch_(fullMoveSearch), moveSearch_(moveSearch) {}
 
   // The records of `gameText`, whose tag section ends at `tagSectionEnd`
-  // (see above); valid until the next call.
+  // (see above); valid until the next call. Those that ScanMoves kept when
+  // it found this very match (the same bytes at the same place), unless the
+  // tag section holds full moves of its own.
   const std::vector<TGroups>& Read(std::string_view gameText, std::size_t tagSectionEnd);
+
+  // The full moves and the marker of the game match that begins at
+  // `gameStart` in `text` and whose tag pairs, with the whitespace after
+  // them, end at `movesStart`: the match's end, or npos when there is no
+  // match there (game_scanner.h has the argument). It walks their tokens,
+  // telling each one's kind and keeping the records of the moves, which by
+  // point 3 above are the records of the rest of the match.
+  std::size_t ScanMoves(std::string_view text, std::size_t gameStart, std::size_t movesStart);
 
  private:
   void SearchFullMoves(std::string_view text);
   void AddTokenRecords(std::string_view fullMoves);
   void SearchToken(std::string_view token);
+  // The kind of the token of `text` from `start` to `token.end`, adding the
+  // records of a move.
+  TTokenKind ScanToken(std::string_view text, std::size_t start, const TTextToken& token);
 
   TMatcher& fullMoveSearch_;
   TMatcher& moveSearch_;
   std::vector<TGroups> records_;
   TMoveRecordCache cache_;
+  // The match whose records ScanMoves left in records_; empty when none.
+  std::string_view scanned_;
 };
 
 }  // namespace quorvel

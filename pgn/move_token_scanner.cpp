@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "pgn/pattern_bytes.h"
+
 namespace quorvel {
 
 namespace {
@@ -61,6 +63,24 @@ bool TMoveTokenScanner::Next() {
   length_ = end - start;
   key_ = 0;
   return true;
+}
+
+TTextToken TokenAt(std::string_view text, std::size_t start) {
+  // Where the eight bytes are all ASCII, only one up to the space can be
+  // \s, and the first such one is checked.
+  if (std::endian::native == std::endian::little && text.size() - start >= sizeof(std::uint64_t)) {
+    const std::uint64_t word = WordAt(text, start);
+    const std::uint64_t low = ~Visible(word) & kHighBits;
+    if ((word & kHighBits) == 0 && low != 0) {
+      const auto length = static_cast<std::size_t>(std::countr_zero(low)) / 8;
+      if (IsPatternSpace(text[start + length])) {
+        return {start + length, word & ((std::uint64_t{1} << (8 * length)) - 1)};
+      }
+    }
+  }
+  std::size_t end = start;
+  while (end < text.size() && !IsPatternSpace(text[end])) ++end;
+  return {end, 0};
 }
 
 }  // namespace quorvel

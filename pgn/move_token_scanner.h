@@ -34,4 +34,16 @@ class TMoveTokenScanner {
   std::uint64_t key_ = 0;
 };
 
+// A token of any text, found as fast where the bytes allow it: where it ends
+// (at the first \s byte from its start on, or the text's end), and its key
+// as TMoveTokenScanner gives it, when the token has at most kMaxKeyLength
+// bytes, all of them between the space and 128, and the text holds eight
+// bytes from its start on; else 0.
+struct TTextToken {
+  std::size_t end;
+  std::uint64_t key;
+};
+
+TTextToken TokenAt(std::string_view text, std::size_t start);
+
 }  // namespace quorvel

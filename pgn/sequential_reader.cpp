@@ -1,5 +1,6 @@
 #include "pgn/sequential_reader.h"
 
+#include "pgn/game_scanner.h"
 #include "pgn/search_engines.h"
 
 namespace quorvel {
@@ -18,7 +19,10 @@ std::array<std::unique_ptr<TMatcher>, kSearchCount> CreateMatchers() {
 
 TSequentialReader::TSequentialReader()
     : matchers_(CreateMatchers()),
-      moveText_(Matcher(TSearch::searchFullMove), Matcher(TSearch::searchMove)) {}
+      moveText_(Matcher(TSearch::searchFullMove), Matcher(TSearch::searchMove)) {
+  std::unique_ptr<TMatcher>& gameSearch = matchers_[static_cast<std::size_t>(TSearch::searchGame)];
+  gameSearch = CreateGameScanner(std::move(gameSearch), moveText_);
+}
 
 TGameList TSequentialReader::ReadAll(std::string_view text) {
   TGameList games;

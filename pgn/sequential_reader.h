@@ -15,8 +15,9 @@
 
 namespace quorvel {
 
-// The reader on one thread: the five matchers, made in TSearch order, and
-// the searches of the reading algorithm on them. Not shared between threads.
+// The reader on one thread: the five matchers, made in TSearch order, with
+// the game search behind its scanner (game_scanner.h), and the searches of
+// the reading algorithm on them. Not shared between threads.
 class TSequentialReader {
  public:
   TSequentialReader();

@@ -12,12 +12,10 @@ namespace {
 TEST(SearchEnginesTest, UnboundedSearchesRunOnTheLinearEngine) {
   const struct {
     TSearch search;
-    TMatchEngine engine;
+    std::optional<TMatchEngine> engine;
   } cases[] = {
-      {TSearch::searchGame, TMatchEngine::linear},
-      {TSearch::searchTagPair, TMatchEngine::backtracking},
-      {TSearch::searchFullMove, TMatchEngine::linear},
-      {TSearch::searchTermination, TMatchEngine::backtracking},
+      {TSearch::searchGame, TMatchEngine::linear},       {TSearch::searchTagPair, std::nullopt},
+      {TSearch::searchFullMove, TMatchEngine::linear},   {TSearch::searchTermination, std::nullopt},
       {TSearch::searchMove, TMatchEngine::backtracking},
   };
   for (const auto& c : cases) {

@@ -1,0 +1,78 @@
+#include "pgn/game_scanner.h"
+
+#include <cstddef>
+#include <string_view>
+
+#include "pgn/pattern_bytes.h"
+#include "pgn/tag_pair_scanner.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+constexpr int kGameGroups = 13;
+
+class TGameScanner final : public TMatcher {
+ public:
+  TGameScanner(std::unique_ptr<TMatcher> engine, TMoveTextReader& moves)
+      : engine_(std::move(engine)), moves_(moves) {}
+
+ protected:
+  bool Find(std::string_view subject, std::size_t start, std::size_t& matchStart,
+            std::size_t& matchEnd) override {
+    subject_ = subject;
+    engineHasMatch_ = false;
+    const std::size_t bracket = subject.find('[', start);
+    if (bracket == kNone) return false;
+    if (const std::size_t end = GameEnd(subject, bracket); end != kNone) {
+      matchStart = bracket;
+      matchEnd = end;
+    } else {
+      if (!engine_->Search(subject, bracket)) return false;
+      const std::string_view match = engine_->MatchText(0);
+      matchStart = static_cast<std::size_t>(match.data() - subject.data());
+      matchEnd = matchStart + match.size();
+      engineHasMatch_ = true;
+    }
+    matchStart_ = matchStart;
+    return true;
+  }
+
+  std::string_view Capture(int group) const override {
+    // From the match's start the engine's leftmost match is this one.
+    if (!engineHasMatch_) engineHasMatch_ = engine_->Search(subject_, matchStart_);
+    return engine_->MatchText(group);
+  }
+
+  int CaptureCount() const override { return kGameGroups; }
+
+ private:
+  // The end of the game match at `start`; kNone when there is none there.
+  std::size_t GameEnd(std::string_view text, std::size_t start) {
+    std::size_t at = start;
+    while (const auto tagPair = TagPairAt(text, at)) {
+      std::size_t next = tagPair->End();
+      while (next < text.size() && IsPatternSpace(text[next])) ++next;
+      if (next == tagPair->End()) return kNone;
+      at = next;
+    }
+    return at == start ? kNone : moves_.ScanMoves(text, start, at);
+  }
+
+  std::unique_ptr<TMatcher> engine_;
+  TMoveTextReader& moves_;
+  std::string_view subject_;
+  std::size_t matchStart_ = 0;
+  mutable bool engineHasMatch_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<TMatcher> CreateGameScanner(std::unique_ptr<TMatcher> engine,
+                                            TMoveTextReader& moves) {
+  return std::make_unique<TGameScanner>(std::move(engine), moves);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "pgn/matcher.h"
+
+namespace quorvel {
+
+// The tag-pair search without an engine: the reader runs it a dozen times a
+// game, and an engine's cost per call is many times that of the scan.
+//
+// Contract: a matcher of searchTagPair that finds the same matches, with the
+// same groups, as an engine does.
+//
+// The argument: at a "[", the pattern \[(\w+)\s+"([^"]+)"\] has one path
+// that can succeed, taken without going back. Each repetition stops at the
+// first byte outside its class, and the byte after it must be one of the
+// class it stops on ("\w+" is followed by \s, "\s+" by a quote, "[^"]+" by a
+// quote): given back, a repetition leaves its successor a byte that it cannot
+// take. So one scan decides each "[", and the leftmost match is that of the
+// first "[" that succeeds. The scans stay linear in all: a scan reads the
+// name and space runs right after its "[", which hold no "[", and a value
+// from its quote to the next one, and no two scans share a value.
+
+// Where the parts of a tag pair lie in a text, by position.
+struct TTagPairBounds {
+  std::size_t nameStart;
+  std::size_t nameEnd;
+  std::size_t valueStart;
+  std::size_t valueEnd;
+
+  // Past the closing quote and "]".
+  std::size_t End() const { return valueEnd + 2; }
+};
+
+// The tag pair that the pattern matches at `at`; nothing when it matches
+// none there.
+std::optional<TTagPairBounds> TagPairAt(std::string_view text, std::size_t at);
+
+std::unique_ptr<TMatcher> CreateTagPairScanner();
+
+}  // namespace quorvel
