@@ -29,6 +29,7 @@ std::optional<TMoveRecordCache::TEntry> TMoveRecordCache::Find(std::uint64_t key
 void TMoveRecordCache::Add(std::uint64_t key, TTokenKind kind, std::span<const TGroups> records) {
   // At most three quarters full: probes stay short, and the table small.
   if (4 * (used_ + 1) > 3 * slots_.size()) {
+    if (slots_.size() == kMaxSlots) return;
     std::vector<TSlot> old(2 * slots_.size());
     old.swap(slots_);
     for (const TSlot& slot : old) {

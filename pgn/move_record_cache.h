@@ -34,7 +34,8 @@ class TMoveRecordCache {
   std::optional<TEntry> Find(std::uint64_t key) const;
 
   // Remembers `kind` and `records` (at most kMaxRecords) for the token with
-  // `key` (not 0), for which Find has found nothing.
+  // `key` (not 0), for which Find has found nothing; once the table is at
+  // its largest, nothing more.
   void Add(std::uint64_t key, TTokenKind kind, std::span<const TGroups> records);
 
  private:
@@ -49,6 +50,11 @@ class TMoveRecordCache {
   };
 
   static constexpr std::size_t kInitialSlots = 1024;
+  // 128 KiB: every reading thread has a cache, and made-up games with tens
+  // of thousands of distinct moves would take half a megabyte in each. The
+  // tokens seen first keep their slots, and in real games those are the
+  // common ones.
+  static constexpr std::size_t kMaxSlots = 8192;
 
   // The slot that holds `key`, or the empty one where it belongs.
   std::size_t SlotOf(std::uint64_t key) const;

@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -53,6 +55,24 @@ struct TSystemAllocator {
 template <typename T>
 using TPieceList = std::vector<T, TSystemAllocator<T>>;
 
+// Where a piece's match lies, in half the bytes of TBounds, as a piece
+// keeps one for each of its games until Join: from the piece's cut, and its
+// length.
+struct TPieceMatch {
+  std::uint32_t start = 0;
+  std::uint32_t length = 0;
+
+  // Nothing for a match that it cannot hold (one of gigabytes).
+  static std::optional<TPieceMatch> Of(TBounds match, std::size_t cut) {
+    constexpr std::size_t kMost = std::numeric_limits<std::uint32_t>::max();
+    if (match.start - cut > kMost || match.end - match.start > kMost) return std::nullopt;
+    return TPieceMatch{static_cast<std::uint32_t>(match.start - cut),
+                       static_cast<std::uint32_t>(match.end - match.start)};
+  }
+
+  TBounds In(std::size_t cut) const { return {cut + start, cut + start + length}; }
+};
+
 struct TPiece {
   std::size_t cut = 0;
   std::size_t limit = 0;  // the next cut, or the text's end
@@ -64,7 +84,7 @@ struct TPiece {
   // is left for Join to read if it is a true game: in the pieces that a long
   // game spans, each piece's first match may be the rest of that game, and
   // each would hold a copy.
-  TPieceList<TBounds> bounds;
+  TPieceList<TPieceMatch> bounds;
   TPieceList<TChessGame> games;
   // Whether the piece was read to its end; if not, it holds nothing.
   bool read = false;
@@ -105,7 +125,8 @@ class TPieceReader {
   std::string_view TextOf(TBounds match) const {
     return text_.substr(match.start, match.end - match.start);
   }
-  void ReadPiece(TSequentialReader& reader, TPiece& piece);
+  // Whether the piece was read to its end; if not, Join reads it alone.
+  bool ReadPiece(TSequentialReader& reader, TPiece& piece);
   void Publish(const TFact& fact);
   std::optional<TFact> Latest();
 
@@ -128,12 +149,14 @@ void TPieceReader::ReadPieces(TSequentialReader& reader) {
       piece = &pieces_[next_++];
     }
     try {
-      ReadPiece(reader, *piece);
-      piece->read = true;
+      piece->read = ReadPiece(reader, *piece);
     } catch (...) {
       // Left to the true search, which meets the error again if it is one.
+      piece->read = false;
+    }
+    if (!piece->read) {
       TPieceList<TChessGame>().swap(piece->games);
-      TPieceList<TBounds>().swap(piece->bounds);
+      TPieceList<TPieceMatch>().swap(piece->bounds);
     }
   }
 }
@@ -154,7 +177,7 @@ TFact TPieceReader::Search(TSequentialReader& reader, std::size_t from) const {
 // - when the match spans the cut, the piece goes on from its end, as the
 //   true search does if the match is a true game; if not, the pieces
 //   disagree there, and Join runs the true search through the piece.
-void TPieceReader::ReadPiece(TSequentialReader& reader, TPiece& piece) {
+bool TPieceReader::ReadPiece(TSequentialReader& reader, TPiece& piece) {
   std::optional<TFact> fact;
   if (start_ == TPieceStart::published) fact = Latest();
   piece.from = piece.cut;
@@ -167,7 +190,7 @@ void TPieceReader::ReadPiece(TSequentialReader& reader, TPiece& piece) {
     fact.reset();
   }
   if (!fact) {
-    if (piece.from >= piece.limit) return;
+    if (piece.from >= piece.limit) return true;
     fact = Search(reader, piece.from);
   }
   // Room for games of a few hundred bytes; unused pages cost nothing.
@@ -176,18 +199,21 @@ void TPieceReader::ReadPiece(TSequentialReader& reader, TPiece& piece) {
   piece.bounds.reserve(estimate);
   while (fact->match && fact->match->start < piece.limit) {
     const TBounds match = *fact->match;
-    piece.bounds.push_back(match);
+    const auto kept = TPieceMatch::Of(match, piece.cut);
+    if (!kept) return false;
+    piece.bounds.push_back(*kept);
     // A match that ends past the limit ends the piece: what follows it
     // belongs to the pieces it reaches into.
     if (match.end > piece.limit) {
       Publish(*fact);
-      return;
+      return true;
     }
     reader.ReadGame(TextOf(match), piece.games.emplace_back());
-    if (match.end == piece.limit) return;
+    if (match.end == piece.limit) return true;
     fact = Search(reader, match.end);
   }
   Publish(*fact);
+  return true;
 }
 
 void TPieceReader::Publish(const TFact& fact) {
@@ -214,18 +240,18 @@ TGameList TPieceReader::Join(TSequentialReader& reader) {
   while (position < text_.size()) {
     while (k + 1 < pieces_.size() && pieces_[k + 1].cut <= position) {
       TPieceList<TChessGame>().swap(pieces_[k].games);
-      TPieceList<TBounds>().swap(pieces_[k].bounds);
+      TPieceList<TPieceMatch>().swap(pieces_[k].bounds);
       ++k;
       i = 0;
     }
     TPiece& piece = pieces_[k];
     if (piece.read && piece.from <= position) {
-      while (i < piece.bounds.size() && piece.bounds[i].end <= position) ++i;
+      while (i < piece.bounds.size() && piece.bounds[i].In(piece.cut).end <= position) ++i;
       // The piece's search went on from a position at or before this one
       // (where it began, or the end of game i - 1) and found game i first,
       // or nothing before the limit.
-      if (i < piece.bounds.size() && position <= piece.bounds[i].start) {
-        const TBounds match = piece.bounds[i];
+      if (i < piece.bounds.size() && position <= piece.bounds[i].In(piece.cut).start) {
+        const TBounds match = piece.bounds[i].In(piece.cut);
         if (i < piece.games.size()) {
           games.push_back(std::move(piece.games[i]));
         } else {
