@@ -84,9 +84,15 @@ TTokenKind TMoveTextReader::ScanToken(std::string_view text, std::size_t start,
     }
     return known->kind;
   }
+  // A move number holds no move, as a move needs a file letter or an "O":
+  // the thousands of numbers of a long game need no search.
+  const TTokenKind kind = KindOf(bytes);
+  if (kind == TTokenKind::moveNumber) {
+    cache_.Add(token.key, kind, {});
+    return kind;
+  }
   const std::size_t first = records_.size();
   SearchToken(bytes);
-  const TTokenKind kind = KindOf(bytes);
   const auto found = std::span<const TGroups>(records_).subspan(first);
   if (found.size() <= TMoveRecordCache::kMaxRecords) cache_.Add(token.key, kind, found);
   if (kind != TTokenKind::move) records_.resize(first);
