@@ -16,8 +16,9 @@ constexpr int kGameGroups = 13;
 
 class TGameScanner final : public TMatcher {
  public:
-  TGameScanner(std::unique_ptr<TMatcher> engine, TMoveTextReader& moves)
-      : engine_(std::move(engine)), moves_(moves) {}
+  TGameScanner(std::unique_ptr<TMatcher> engine, TMoveTextReader& moves,
+               std::vector<TTagPair>& tagPairs)
+      : engine_(std::move(engine)), moves_(moves), tagPairs_(tagPairs) {}
 
  protected:
   bool Find(std::string_view subject, std::size_t start, std::size_t& matchStart,
@@ -52,7 +53,11 @@ class TGameScanner final : public TMatcher {
   // The end of the game match at `start`; kNone when there is none there.
   std::size_t GameEnd(std::string_view text, std::size_t start) {
     std::size_t at = start;
+    tagPairs_.clear();
     while (const auto tagPair = TagPairAt(text, at)) {
+      tagPairs_.push_back(
+          {text.substr(tagPair->nameStart, tagPair->nameEnd - tagPair->nameStart),
+           text.substr(tagPair->valueStart, tagPair->valueEnd - tagPair->valueStart)});
       std::size_t next = tagPair->End();
       while (next < text.size() && IsPatternSpace(text[next])) ++next;
       if (next == tagPair->End()) return kNone;
@@ -63,6 +68,7 @@ class TGameScanner final : public TMatcher {
 
   std::unique_ptr<TMatcher> engine_;
   TMoveTextReader& moves_;
+  std::vector<TTagPair>& tagPairs_;
   std::string_view subject_;
   std::size_t matchStart_ = 0;
   mutable bool engineHasMatch_ = false;
@@ -71,8 +77,9 @@ class TGameScanner final : public TMatcher {
 }  // namespace
 
 std::unique_ptr<TMatcher> CreateGameScanner(std::unique_ptr<TMatcher> engine,
-                                            TMoveTextReader& moves) {
-  return std::make_unique<TGameScanner>(std::move(engine), moves);
+                                            TMoveTextReader& moves,
+                                            std::vector<TTagPair>& tagPairs) {
+  return std::make_unique<TGameScanner>(std::move(engine), moves, tagPairs);
 }
 
 }  // namespace quorvel

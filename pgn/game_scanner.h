@@ -1,23 +1,27 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "pgn/game_builder.h"
 #include "pgn/matcher.h"
 #include "pgn/move_text_reader.h"
 
 namespace quorvel {
 
 // The game search with its usual attempt made without an engine, and the
-// move records of the game found on the way: an engine's automaton takes
-// longer over a game than this walk, and the walk's records spare the
-// reader another (TMoveTextReader::Read).
+// tag pairs and move records of the game found on the way: an engine's
+// automaton takes longer over a game than this walk, and what the walk
+// keeps spares the reader another.
 //
 // Contract: a matcher of searchGame that finds the same matches, with the
 // same groups, as `engine`, a matcher of searchGame, does alone. A search
 // first tries the first "[" from its start itself; when that attempt fails,
 // the engine searches on from there. The engine also finds the groups other
 // than 0, which the reader never asks for. `moves` walks the full moves
-// (TMoveTextReader::ScanMoves) and must outlive the scanner.
+// (TMoveTextReader::ScanMoves), and `tagPairs` receives the tag pairs of
+// each game walked, as `moves` keeps its records (TMoveTextReader::Walked
+// tells which game that was); both must outlive the scanner.
 //
 // The argument: at a "[", the game pattern has one path that can succeed,
 // taken without going back, so one forward walk decides the attempt.
@@ -33,6 +37,7 @@ namespace quorvel {
 //    none of them can begin.
 // 4. The match ends with the marker, whatever follows it.
 std::unique_ptr<TMatcher> CreateGameScanner(std::unique_ptr<TMatcher> engine,
-                                            TMoveTextReader& moves);
+                                            TMoveTextReader& moves,
+                                            std::vector<TTagPair>& tagPairs);
 
 }  // namespace quorvel

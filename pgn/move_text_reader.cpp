@@ -26,10 +26,7 @@ const std::vector<TGroups>& TMoveTextReader::Read(std::string_view gameText,
                                                   std::size_t tagSectionEnd) {
   const std::string_view tagSection = gameText.substr(0, tagSectionEnd);
   const bool tagSectionHoldsFullMoves = HoldsDotBeforeWhitespace(tagSection);
-  if (!tagSectionHoldsFullMoves && gameText.data() == scanned_.data() &&
-      gameText.size() == scanned_.size()) {
-    return records_;
-  }
+  if (!tagSectionHoldsFullMoves && Walked(gameText)) return records_;
   scanned_ = {};
   records_.clear();
   if (tagSectionHoldsFullMoves) SearchFullMoves(tagSection);

@@ -64,6 +64,12 @@ class TMoveTextReader {
   // point 3 above are the records of the rest of the match.
   std::size_t ScanMoves(std::string_view text, std::size_t gameStart, std::size_t movesStart);
 
+  // Whether `gameText` is the match that the last ScanMoves found (the same
+  // bytes at the same place).
+  bool Walked(std::string_view gameText) const {
+    return gameText.data() == scanned_.data() && gameText.size() == scanned_.size();
+  }
+
  private:
   void SearchFullMoves(std::string_view text);
   void AddTokenRecords(std::string_view fullMoves);

@@ -21,7 +21,7 @@ TSequentialReader::TSequentialReader()
     : matchers_(CreateMatchers()),
       moveText_(Matcher(TSearch::searchFullMove), Matcher(TSearch::searchMove)) {
   std::unique_ptr<TMatcher>& gameSearch = matchers_[static_cast<std::size_t>(TSearch::searchGame)];
-  gameSearch = CreateGameScanner(std::move(gameSearch), moveText_);
+  gameSearch = CreateGameScanner(std::move(gameSearch), moveText_, tagPairs_);
 }
 
 TGameList TSequentialReader::ReadAll(std::string_view text) {
@@ -44,16 +44,25 @@ std::string_view TSequentialReader::GameText() const {
 
 // Tag pairs and move records are collected first and handed to the game
 // builder, so that the game is made in one allocation of the exact size.
+//
+// The tag search over a game match finds its tag pairs one after another,
+// each right after the whitespace that ends the one before, and none in its
+// moves, which hold no "[". So where the game scanner walked this very
+// match, the pairs that it kept are those.
 void TSequentialReader::ReadGame(std::string_view gameText, TChessGame& game) {
-  TMatcher& tagSearch = Matcher(TSearch::searchTagPair);
-  tagPairs_.clear();
+  if (!moveText_.Walked(gameText)) {
+    TMatcher& tagSearch = Matcher(TSearch::searchTagPair);
+    tagPairs_.clear();
+    std::array<std::string_view, 2> nameAndValue;
+    for (bool found = tagSearch.Search(gameText); found; found = tagSearch.SearchAgain()) {
+      tagSearch.MatchTexts(nameAndValue);
+      tagPairs_.push_back({nameAndValue[0], nameAndValue[1]});
+    }
+  }
+  // A tag pair ends with the quote and the "]" after its value.
   std::size_t tagSectionEnd = 0;
-  std::array<std::string_view, 2> nameAndValue;
-  for (bool found = tagSearch.Search(gameText); found; found = tagSearch.SearchAgain()) {
-    tagSearch.MatchTexts(nameAndValue);
-    tagPairs_.push_back({nameAndValue[0], nameAndValue[1]});
-    // A tag pair ends with the quote and the "]" after its value.
-    const std::string_view value = nameAndValue[1];
+  if (!tagPairs_.empty()) {
+    const std::string_view value = tagPairs_.back().value;
     tagSectionEnd = static_cast<std::size_t>(value.data() + value.size() + 2 - gameText.data());
   }
   const std::vector<TGroups>& moves = moveText_.Read(gameText, tagSectionEnd);

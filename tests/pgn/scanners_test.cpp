@@ -44,8 +44,9 @@ struct TGameScannerRig {
   std::unique_ptr<TMatcher> fullMoveSearch = CreateSearchMatcher(TSearch::searchFullMove);
   std::unique_ptr<TMatcher> moveSearch = CreateSearchMatcher(TSearch::searchMove);
   TMoveTextReader moves{*fullMoveSearch, *moveSearch};
+  std::vector<TTagPair> tagPairs;
   std::unique_ptr<TMatcher> scanner =
-      CreateGameScanner(Engine(TSearch::searchGame, TMatchEngine::linear), moves);
+      CreateGameScanner(Engine(TSearch::searchGame, TMatchEngine::linear), moves, tagPairs);
 };
 
 // Texts of a few games, made from pieces that meet every path of the
@@ -112,7 +113,7 @@ TEST(ScannersTest, FindWhatTheEnginesFind) {
   EXPECT_GT(games, texts / 10);
 }
 
-TEST(ScannersTest, KeepTheRecordsThatTheMoveTextGives) {
+TEST(ScannersTest, KeepTheTagPairsAndRecordsThatTheReaderWouldFind) {
   TGameScannerRig game;
   auto fullMoveSearch = CreateSearchMatcher(TSearch::searchFullMove);
   auto moveSearch = CreateSearchMatcher(TSearch::searchMove);
@@ -125,9 +126,21 @@ TEST(ScannersTest, KeepTheRecordsThatTheMoveTextGives) {
     for (bool found = game.scanner->Search(text); found; found = game.scanner->SearchAgain()) {
       const std::string_view gameText = game.scanner->MatchText(0);
       std::size_t tagSectionEnd = 0;
+      std::vector<std::string_view> pairs;
       for (bool tag = tagPairSearch->Search(gameText); tag; tag = tagPairSearch->SearchAgain()) {
         const std::string_view pair = tagPairSearch->MatchText(0);
+        pairs.insert(pairs.end(), {tagPairSearch->MatchText(1), tagPairSearch->MatchText(2)});
         tagSectionEnd = static_cast<std::size_t>(pair.data() + pair.size() - gameText.data());
+      }
+      if (game.moves.Walked(gameText)) {
+        std::vector<std::string_view> kept;
+        for (const TTagPair& pair : game.tagPairs) kept.insert(kept.end(), {pair.name, pair.value});
+        // The same views: the same bytes at the same places.
+        ASSERT_EQ(kept.size(), pairs.size());
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+          EXPECT_EQ(kept[i].data(), pairs[i].data());
+          EXPECT_EQ(kept[i].size(), pairs[i].size());
+        }
       }
       const std::vector<TGroups> expected = plain.Read(gameText, tagSectionEnd);
       ASSERT_EQ(game.moves.Read(gameText, tagSectionEnd), expected);
