@@ -14,6 +14,10 @@ constexpr std::size_t kNone = std::string_view::npos;
 
 constexpr int kGameGroups = 13;
 
+// 128 KiB: every reading thread walks the games that begin in its piece,
+// and one that runs on through many pieces would be kept by each.
+constexpr std::size_t kMaxKeptTagPairs = 4096;
+
 class TGameScanner final : public TMatcher {
  public:
   TGameScanner(std::unique_ptr<TMatcher> engine, TMoveTextReader& moves,
@@ -54,15 +58,20 @@ class TGameScanner final : public TMatcher {
   std::size_t GameEnd(std::string_view text, std::size_t start) {
     std::size_t at = start;
     tagPairs_.clear();
+    bool kept = true;
     while (const auto tagPair = TagPairAt(text, at)) {
-      tagPairs_.push_back(
-          {text.substr(tagPair->nameStart, tagPair->nameEnd - tagPair->nameStart),
-           text.substr(tagPair->valueStart, tagPair->valueEnd - tagPair->valueStart)});
+      kept = kept && tagPairs_.size() < kMaxKeptTagPairs;
+      if (kept) {
+        tagPairs_.push_back(
+            {text.substr(tagPair->nameStart, tagPair->nameEnd - tagPair->nameStart),
+             text.substr(tagPair->valueStart, tagPair->valueEnd - tagPair->valueStart)});
+      }
       std::size_t next = tagPair->End();
       while (next < text.size() && IsPatternSpace(text[next])) ++next;
       if (next == tagPair->End()) return kNone;
       at = next;
     }
+    if (!kept) tagPairs_.clear();
     return at == start ? kNone : moves_.ScanMoves(text, start, at);
   }
 

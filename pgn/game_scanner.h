@@ -21,7 +21,8 @@ namespace quorvel {
 // than 0, which the reader never asks for. `moves` walks the full moves
 // (TMoveTextReader::ScanMoves), and `tagPairs` receives the tag pairs of
 // each game walked, as `moves` keeps its records (TMoveTextReader::Walked
-// tells which game that was); both must outlive the scanner.
+// tells which game that was), or none for a game of thousands; both must
+// outlive the scanner.
 //
 // The argument: at a "[", the game pattern has one path that can succeed,
 // taken without going back, so one forward walk decides the attempt.

@@ -41,12 +41,17 @@ std::size_t TMoveTextReader::ScanMoves(std::string_view text, std::size_t gameSt
   // The moves of the full move being read: -1 before the first full move,
   // 0 after a move number.
   int moves = -1;
+  bool kept = true;
   std::size_t at = movesStart;
   for (;;) {
     const TTextToken token = TokenAt(text, at);
     // A token needs whitespace after it to be a move or a move number.
     const TTokenKind kind =
         token.end == text.size() ? TTokenKind::other : ScanToken(text, at, token);
+    if (!kept || records_.size() > kMaxKeptRecords) {
+      records_.clear();
+      kept = false;
+    }
     if (kind == TTokenKind::move && moves >= 0 && moves < 2) {
       ++moves;
     } else if (kind == TTokenKind::moveNumber && moves != 0) {
@@ -63,7 +68,7 @@ std::size_t TMoveTextReader::ScanMoves(std::string_view text, std::size_t gameSt
     return std::string_view::npos;
   }
   const std::size_t end = at + marker.size();
-  scanned_ = text.substr(gameStart, end - gameStart);
+  if (kept) scanned_ = text.substr(gameStart, end - gameStart);
   return end;
 }
 

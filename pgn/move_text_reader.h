@@ -61,16 +61,21 @@ class TMoveTextReader {
   // them, end at `movesStart`: the match's end, or npos when there is no
   // match there (game_scanner.h has the argument). It walks their tokens,
   // telling each one's kind and keeping the records of the moves, which by
-  // point 3 above are the records of the rest of the match.
+  // point 3 above are the records of the rest of the match; of a game with
+  // more than kMaxKeptRecords, none.
   std::size_t ScanMoves(std::string_view text, std::size_t gameStart, std::size_t movesStart);
 
-  // Whether `gameText` is the match that the last ScanMoves found (the same
-  // bytes at the same place).
+  // Whether `gameText` is the match that the last ScanMoves found and kept
+  // the records of (the same bytes at the same place).
   bool Walked(std::string_view gameText) const {
     return gameText.data() == scanned_.data() && gameText.size() == scanned_.size();
   }
 
  private:
+  // 256 KiB: every reading thread walks the games that begin in its piece,
+  // and one that runs on through many pieces would be kept by each.
+  static constexpr std::size_t kMaxKeptRecords = 65536;
+
   void SearchFullMoves(std::string_view text);
   void AddTokenRecords(std::string_view fullMoves);
   void SearchToken(std::string_view token);

@@ -48,9 +48,9 @@ std::string_view TSequentialReader::GameText() const {
 // The tag search over a game match finds its tag pairs one after another,
 // each right after the whitespace that ends the one before, and none in its
 // moves, which hold no "[". So where the game scanner walked this very
-// match, the pairs that it kept are those.
+// match and kept its pairs, they are those.
 void TSequentialReader::ReadGame(std::string_view gameText, TChessGame& game) {
-  if (!moveText_.Walked(gameText)) {
+  if (!moveText_.Walked(gameText) || tagPairs_.empty()) {
     TMatcher& tagSearch = Matcher(TSearch::searchTagPair);
     tagPairs_.clear();
     std::array<std::string_view, 2> nameAndValue;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pgn/game_reader.h"
 #include "pgn/game_scanner.h"
 #include "pgn/matcher.h"
 #include "pgn/move_text_reader.h"
@@ -145,6 +146,36 @@ TEST(ScannersTest, KeepTheTagPairsAndRecordsThatTheReaderWouldFind) {
       const std::vector<TGroups> expected = plain.Read(gameText, tagSectionEnd);
       ASSERT_EQ(game.moves.Read(gameText, tagSectionEnd), expected);
     }
+  }
+}
+
+// What a game has too many of to keep is read the plain way, whole.
+TEST(ScannersTest, KeepNothingOfThousandsOfTagPairsOrMoves) {
+  const struct {
+    int tagPairs;
+    int fullMoves;
+    bool recordsKept;
+  } cases[] = {{5'000, 2, true}, {2, 35'000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tagPairs);
+    std::string text;
+    for (int i = 0; i < c.tagPairs; ++i) {
+      text.append("[T").append(std::to_string(i)).append(" \"v\"]\n");
+    }
+    for (int number = 1; number <= c.fullMoves; ++number) {
+      text.append(std::to_string(number)).append(". e4 Nf6 ");
+    }
+    text.append("1-0");
+    TGameScannerRig game;
+    ASSERT_TRUE(game.scanner->Search(text));
+    EXPECT_EQ(game.scanner->MatchText(0), text);
+    EXPECT_EQ(game.moves.Walked(text), c.recordsKept);
+    EXPECT_EQ(game.tagPairs.empty(), c.tagPairs > 2);
+    const TGameList games = ParseGames(text);
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].TagPairs.Count(), static_cast<std::size_t>(c.tagPairs));
+    EXPECT_EQ(games[0].TagPairs.Find("T1"), "v");
+    EXPECT_EQ(games[0].Moves.Count(), 2 * static_cast<std::size_t>(c.fullMoves));
   }
 }
 
