@@ -57,6 +57,7 @@ class TGameScanner final : public TMatcher {
   // The end of the game match at `start`; kNone when there is none there.
   std::size_t GameEnd(std::string_view text, std::size_t start) {
     std::size_t at = start;
+    moves_.ForgetWalk();
     tagPairs_.clear();
     bool kept = true;
     while (const auto tagPair = TagPairAt(text, at)) {

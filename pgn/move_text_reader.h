@@ -65,8 +65,12 @@ class TMoveTextReader {
   // more than kMaxKeptRecords, none.
   std::size_t ScanMoves(std::string_view text, std::size_t gameStart, std::size_t movesStart);
 
+  // Forgets the match of the last ScanMoves, as a walk begins that changes
+  // what its caller keeps with that match.
+  void ForgetWalk() { scanned_ = {}; }
+
   // Whether `gameText` is the match that the last ScanMoves found and kept
-  // the records of (the same bytes at the same place).
+  // the records of (the same bytes at the same place), not forgotten since.
   bool Walked(std::string_view gameText) const {
     return gameText.data() == scanned_.data() && gameText.size() == scanned_.size();
   }

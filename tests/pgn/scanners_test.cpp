@@ -15,6 +15,7 @@
 #include "pgn/move_text_reader.h"
 #include "pgn/search_engines.h"
 #include "pgn/search_patterns.h"
+#include "pgn/sequential_reader.h"
 #include "pgn/tag_pair_scanner.h"
 #include "pgn/termination_scanner.h"
 
@@ -177,6 +178,26 @@ TEST(ScannersTest, KeepNothingOfThousandsOfTagPairsOrMoves) {
     EXPECT_EQ(games[0].TagPairs.Find("T1"), "v");
     EXPECT_EQ(games[0].Moves.Count(), 2 * static_cast<std::size_t>(c.fullMoves));
   }
+}
+
+// The reader of a piece finds a game that it leaves to be read later, then
+// searches on where a tag pair fails: what its walk kept of the first game
+// must not serve for it any more.
+TEST(ScannersTest, KeepNothingOnceAnotherAttemptHasBegun) {
+  const std::string text = "[A \"b\"] [C \"d\"] 1. e4 *\n[E \"f\"][G \"h\"] x";
+  TSequentialReader reader;
+  ASSERT_TRUE(reader.FindGame(text, 0));
+  const std::string gameText(reader.GameText());
+  const std::string_view game = std::string_view(text).substr(0, gameText.size());
+  EXPECT_FALSE(reader.FindGame(text, game.size()));
+  TChessGame read;
+  reader.ReadGame(game, read);
+  const TGameList expected = ParseGames(text);
+  ASSERT_EQ(expected.size(), 1u);
+  EXPECT_EQ(read.TagPairs.Count(), 2u);
+  EXPECT_EQ(read.TagPairs.Find("A"), "b");
+  EXPECT_EQ(read.TagPairs.Find("C"), "d");
+  EXPECT_EQ(read.Moves.Count(), 1u);
 }
 
 TEST(ScannersTest, DecideTheGameAttemptWhereItsPathsPart) {
