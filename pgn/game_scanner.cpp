@@ -62,14 +62,9 @@ class TGameScanner final : public TMatcher {
     bool kept = true;
     while (const auto tagPair = TagPairAt(text, at)) {
       kept = kept && tagPairs_.size() < kMaxKeptTagPairs;
-      if (kept) {
-        tagPairs_.push_back(
-            {text.substr(tagPair->nameStart, tagPair->nameEnd - tagPair->nameStart),
-             text.substr(tagPair->valueStart, tagPair->valueEnd - tagPair->valueStart)});
-      }
-      std::size_t next = tagPair->End();
-      while (next < text.size() && IsPatternSpace(text[next])) ++next;
-      if (next == tagPair->End()) return kNone;
+      if (kept) tagPairs_.push_back({tagPair->name, tagPair->value});
+      const std::size_t next = SpaceEnd(text, tagPair->end);
+      if (next == tagPair->end) return kNone;
       at = next;
     }
     if (!kept) tagPairs_.clear();

@@ -48,19 +48,19 @@ std::size_t TMoveTextReader::ScanMoves(std::string_view text, std::size_t gameSt
     // A token needs whitespace after it to be a move or a move number.
     const TTokenKind kind =
         token.end == text.size() ? TTokenKind::other : ScanToken(text, at, token);
-    if (!kept || records_.size() > kMaxKeptRecords) {
-      records_.clear();
-      kept = false;
-    }
     if (kind == TTokenKind::move && moves >= 0 && moves < 2) {
       ++moves;
     } else if (kind == TTokenKind::moveNumber && moves != 0) {
       moves = 0;
+      // Once a full move, which adds at most four records.
+      if (records_.size() > kMaxKeptRecords) {
+        records_.clear();
+        kept = false;
+      }
     } else {
       break;
     }
-    at = token.end;
-    while (at < text.size() && IsPatternSpace(text[at])) ++at;
+    at = SpaceEnd(text, token.end);
   }
   const std::string_view marker = moves > 0 ? TerminationMarkerAt(text, at) : std::string_view{};
   if (marker.empty()) {
@@ -68,7 +68,11 @@ std::size_t TMoveTextReader::ScanMoves(std::string_view text, std::size_t gameSt
     return std::string_view::npos;
   }
   const std::size_t end = at + marker.size();
-  if (kept) scanned_ = text.substr(gameStart, end - gameStart);
+  if (kept) {
+    scanned_ = text.substr(gameStart, end - gameStart);
+  } else {
+    records_.clear();
+  }
   return end;
 }
 
@@ -94,11 +98,17 @@ TTokenKind TMoveTextReader::ScanToken(std::string_view text, std::size_t start,
     return kind;
   }
   const std::size_t first = records_.size();
-  SearchToken(bytes);
-  const auto found = std::span<const TGroups>(records_).subspan(first);
-  if (found.size() <= TMoveRecordCache::kMaxRecords) cache_.Add(token.key, kind, found);
+  SearchAndRemember(bytes, token.key, kind);
   if (kind != TTokenKind::move) records_.resize(first);
   return kind;
+}
+
+void TMoveTextReader::SearchAndRemember(std::string_view token, std::uint64_t key,
+                                        TTokenKind kind) {
+  const std::size_t first = records_.size();
+  SearchToken(token);
+  const auto found = std::span<const TGroups>(records_).subspan(first);
+  if (found.size() <= TMoveRecordCache::kMaxRecords) cache_.Add(key, kind, found);
 }
 
 void TMoveTextReader::SearchFullMoves(std::string_view text) {
@@ -119,10 +129,7 @@ void TMoveTextReader::AddTokenRecords(std::string_view fullMoves) {
       // One at a time: mostly there is one, where a range insert costs more.
       for (const TGroups& record : known->records) records_.push_back(record);
     } else {
-      const std::size_t first = records_.size();
-      SearchToken(token);
-      const auto found = std::span<const TGroups>(records_).subspan(first);
-      if (found.size() <= TMoveRecordCache::kMaxRecords) cache_.Add(key, KindOf(token), found);
+      SearchAndRemember(token, key, KindOf(token));
     }
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -83,6 +84,9 @@ class TMoveTextReader {
   void SearchFullMoves(std::string_view text);
   void AddTokenRecords(std::string_view fullMoves);
   void SearchToken(std::string_view token);
+  // Searches `token`, whose key is `key` and kind `kind`, adding its
+  // records, and remembers what it found.
+  void SearchAndRemember(std::string_view token, std::uint64_t key, TTokenKind kind);
   // The kind of the token of `text` from `start` to `token.end`, adding the
   // records of a move.
   TTokenKind ScanToken(std::string_view text, std::size_t start, const TTextToken& token);

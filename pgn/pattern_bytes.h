@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 namespace quorvel {
 
 // The byte sets of the patterns' classes, as matcher.h defines them: \s is
@@ -14,6 +17,12 @@ constexpr bool IsPatternDigit(char byte) { return byte >= '0' && byte <= '9'; }
 constexpr bool IsPatternWord(char byte) {
   return IsPatternDigit(byte) || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
          byte == '_';
+}
+
+// The end of the run of \s bytes of `text` that begins at `at`.
+constexpr std::size_t SpaceEnd(std::string_view text, std::size_t at) {
+  while (at < text.size() && IsPatternSpace(text[at])) ++at;
+  return at;
 }
 
 }  // namespace quorvel

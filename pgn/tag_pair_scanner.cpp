@@ -4,25 +4,23 @@
 
 namespace quorvel {
 
-std::optional<TTagPairBounds> TagPairAt(std::string_view text, std::size_t at) {
+std::optional<TTagPairMatch> TagPairAt(std::string_view text, std::size_t at) {
   const std::size_t size = text.size();
   if (at >= size || text[at] != '[') return std::nullopt;
-  TTagPairBounds bounds{};
-  bounds.nameStart = at + 1;
-  std::size_t i = bounds.nameStart;
+  const std::size_t nameStart = at + 1;
+  std::size_t i = nameStart;
   while (i < size && IsPatternWord(text[i])) ++i;
-  bounds.nameEnd = i;
-  while (i < size && IsPatternSpace(text[i])) ++i;
-  if (bounds.nameEnd == bounds.nameStart || i == bounds.nameEnd || i == size || text[i] != '"') {
+  const std::size_t nameEnd = i;
+  i = SpaceEnd(text, i);
+  if (nameEnd == nameStart || i == nameEnd || i == size || text[i] != '"') return std::nullopt;
+  const std::size_t valueStart = i + 1;
+  const std::size_t valueEnd = text.find('"', valueStart);
+  if (valueEnd == std::string_view::npos || valueEnd == valueStart || valueEnd + 1 == size ||
+      text[valueEnd + 1] != ']') {
     return std::nullopt;
   }
-  bounds.valueStart = i + 1;
-  bounds.valueEnd = text.find('"', bounds.valueStart);
-  if (bounds.valueEnd == std::string_view::npos || bounds.valueEnd == bounds.valueStart ||
-      bounds.valueEnd + 1 == size || text[bounds.valueEnd + 1] != ']') {
-    return std::nullopt;
-  }
-  return bounds;
+  return TTagPairMatch{text.substr(nameStart, nameEnd - nameStart),
+                       text.substr(valueStart, valueEnd - valueStart), valueEnd + 2};
 }
 
 namespace {
@@ -33,11 +31,11 @@ class TTagPairScanner final : public TMatcher {
             std::size_t& matchEnd) override {
     for (std::size_t bracket = subject.find('[', start); bracket != std::string_view::npos;
          bracket = subject.find('[', bracket + 1)) {
-      if (const auto bounds = TagPairAt(subject, bracket)) {
-        name_ = subject.substr(bounds->nameStart, bounds->nameEnd - bounds->nameStart);
-        value_ = subject.substr(bounds->valueStart, bounds->valueEnd - bounds->valueStart);
+      if (const auto pair = TagPairAt(subject, bracket)) {
+        name_ = pair->name;
+        value_ = pair->value;
         matchStart = bracket;
-        matchEnd = bounds->End();
+        matchEnd = pair->end;
         return true;
       }
     }

@@ -25,20 +25,17 @@ namespace quorvel {
 // name and space runs right after its "[", which hold no "[", and a value
 // from its quote to the next one, and no two scans share a value.
 
-// Where the parts of a tag pair lie in a text, by position.
-struct TTagPairBounds {
-  std::size_t nameStart;
-  std::size_t nameEnd;
-  std::size_t valueStart;
-  std::size_t valueEnd;
-
-  // Past the closing quote and "]".
-  std::size_t End() const { return valueEnd + 2; }
+// A tag pair found in a text: its name and value, views of the text, and
+// the position past its closing quote and "]".
+struct TTagPairMatch {
+  std::string_view name;
+  std::string_view value;
+  std::size_t end;
 };
 
 // The tag pair that the pattern matches at `at`; nothing when it matches
 // none there.
-std::optional<TTagPairBounds> TagPairAt(std::string_view text, std::size_t at);
+std::optional<TTagPairMatch> TagPairAt(std::string_view text, std::size_t at);
 
 std::unique_ptr<TMatcher> CreateTagPairScanner();
 
