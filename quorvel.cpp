@@ -32,10 +32,7 @@ int main(int argc, char* argv[]) {
   try {
     const std::string_view path = argc > 1 && argv[1][0] != '\0' ? argv[1] : "sample.pgn";
     quorvel::Assert(quorvel::IsExistingFile(path));
-    {
-      const quorvel::TGameList games = quorvel::ParseGames(quorvel::TFile::ReadText(path));
-      quorvel::WriteReport(games, output);
-    }
+    quorvel::WriteReport(quorvel::ParseGames(quorvel::TFile::ReadText(path)), output);
     output.Flush();
     return 0;
   } catch (const quorvel::Exception& error) {

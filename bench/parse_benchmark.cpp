@@ -129,8 +129,11 @@ void WriteGeneratedReport(benchmark::State& state) {
   const TNullDevice null;
   const THandOvers handOvers = state.range(0) == 0 ? THandOvers::inBursts : THandOvers::byThread;
   for (auto _ : state) {
+    state.PauseTiming();
+    TGameList copy = games;
+    state.ResumeTiming();
     TOutputBuffer output(null.Descriptor(), handOvers);
-    WriteReport(games, output);
+    WriteReport(std::move(copy), output);
     output.Flush();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));

@@ -37,10 +37,13 @@ namespace quorvel {
 class THandOverQueue {
  public:
   static constexpr std::size_t kBufferSize = 256;
-  // How many buffers the queue holds: for a writer thread, enough to ride
-  // out its waits for the caller; for the caller's bursts, what a pipe
-  // holds, so that its reader takes one burst while the next is filled.
-  static constexpr std::size_t kBuffers = 1024;
+  // How many buffers the queue holds: for a writer thread, 2 MiB, so that
+  // the half that is left when the waiting caller is woken lasts over a
+  // millisecond, longer than a wake-up on a busy or virtual machine takes,
+  // and the thread never waits for a caller that could keep up; for the
+  // caller's bursts, what a pipe holds, so that its reader takes one burst
+  // while the next is filled.
+  static constexpr std::size_t kBuffers = 8192;
   static constexpr std::size_t kBurstBuffers = 256;
 
   // Who makes the write calls: the caller, a queue at a time when it is full

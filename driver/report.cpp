@@ -32,8 +32,13 @@ void WriteGame(const TChessGame& game, TOutputBuffer& output) {
 
 }  // namespace
 
-void WriteReport(const TGameList& games, TOutputBuffer& output) {
-  for (const TChessGame& game : games) WriteGame(game, output);
+void WriteReport(TGameList games, TOutputBuffer& output) {
+  for (TChessGame& game : games) {
+    WriteGame(game, output);
+    // Released while a writer thread still hands over the lines before it,
+    // rather than all at the end, when nothing else runs beside the frees.
+    game = TChessGame();
+  }
 }
 
 }  // namespace quorvel

@@ -8,6 +8,7 @@ namespace quorvel {
 // Writes the report of `games` to `output`: per game the line "White=" with
 // the value of its White tag pair, its tag lines, one line per move record
 // numbered from 0 with all six components, and its termination marker.
-void WriteReport(const TGameList& games, TOutputBuffer& output);
+// Each game's memory is released once its lines are written.
+void WriteReport(TGameList games, TOutputBuffer& output);
 
 }  // namespace quorvel

@@ -219,6 +219,8 @@ TOutcome WriteWithLimit(const std::vector<TLine>& lines, rlim_t limit) {
 // own time, piece by piece: with the writer thread's buffers far ahead of
 // the failure, and with pieces longer than all of them.
 TEST(OutputBufferTest, HandOversFailAsImmediateOnes) {
+  constexpr std::size_t kHeld = THandOverQueue::kBufferSize * THandOverQueue::kBuffers;
+  constexpr std::size_t kLongPiece = 2 * kHeld + 123'457;
   std::vector<TLine> lines;
   std::size_t total = 0;
   for (int i = 0; i < 40'000; ++i) {
@@ -229,16 +231,15 @@ TEST(OutputBufferTest, HandOversFailAsImmediateOnes) {
     line.push_back(std::string(static_cast<std::size_t>(i % 5), 'b'));
     if (i % 5000 == 7) lines.push_back({std::string(70'000 + i, 'L')});
     if (i % 3000 == 11) lines.push_back({std::string(300, 'M'), "m"});
-    if (i == 20'000) lines.push_back({"N", std::string(1'500'000, 'n'), "N"});
+    if (i == 20'000) lines.push_back({"N", std::string(kLongPiece, 'n'), "N"});
   }
   for (const TLine& line : lines) {
     for (const std::string& piece : line) total += piece.size();
   }
-  constexpr std::size_t kHeld = THandOverQueue::kBufferSize * THandOverQueue::kBuffers;
   std::vector<rlim_t> limits{0,         1,        255,       256,         257,           1000,
                              kHeld - 1, kHeld,    kHeld + 1, kHeld + 300, 2 * kHeld + 5, total - 1,
                              total,     total + 1};
-  for (rlim_t limit = 3 * kHeld; limit < total; limit += 211'559) limits.push_back(limit);
+  for (rlim_t limit = 211'559; limit < total; limit += 211'559) limits.push_back(limit);
   // Inside the longest piece and right after it.
   const std::size_t longPiece = static_cast<std::size_t>(
       std::find_if(lines.begin(), lines.end(),
@@ -248,7 +249,8 @@ TEST(OutputBufferTest, HandOversFailAsImmediateOnes) {
   for (std::size_t i = 0; i < longPiece; ++i) {
     for (const std::string& piece : lines[i]) before += piece.size();
   }
-  for (const std::size_t offset : {0, 1, 256, 700'000, 1'500'000, 1'500'001, 1'500'300}) {
+  for (const std::size_t offset : {std::size_t{0}, std::size_t{1}, std::size_t{256}, kLongPiece / 2,
+                                   kLongPiece, kLongPiece + 1, kLongPiece + 300}) {
     limits.push_back(before + offset);
   }
   for (const rlim_t limit : limits) {
