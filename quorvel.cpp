@@ -6,6 +6,7 @@
 #include <exception>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "common/exceptions.h"
 #include "driver/assertion.h"
@@ -32,7 +33,9 @@ int main(int argc, char* argv[]) {
   try {
     const std::string_view path = argc > 1 && argv[1][0] != '\0' ? argv[1] : "sample.pgn";
     quorvel::Assert(quorvel::IsExistingFile(path));
-    quorvel::WriteReport(quorvel::ParseGames(quorvel::TFile::ReadText(path)), output);
+    // The text is gone before the report begins; the games go as it goes.
+    quorvel::TGameList games = quorvel::ParseGames(quorvel::TFile::ReadText(path));
+    quorvel::WriteReport(std::move(games), output);
     output.Flush();
     return 0;
   } catch (const quorvel::Exception& error) {
