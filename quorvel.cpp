@@ -12,6 +12,7 @@
 #include "driver/assertion.h"
 #include "driver/error_report.h"
 #include "driver/file_check.h"
+#include "driver/heap_growth.h"
 #include "driver/output_buffer.h"
 #include "driver/report.h"
 #include "driver/terminate_handler.h"
@@ -25,6 +26,7 @@ constexpr int kErrorStatus = 217;
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  quorvel::GrowHeapsInLargeSteps();
   quorvel::ReportTerminateAsOutOfMemory(kErrorStatus);
   // A file-size limit then fails the write with EFBIG, as a full disk does,
   // instead of killing the process, perhaps after its error report.

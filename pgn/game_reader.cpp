@@ -1,9 +1,8 @@
 #include "pgn/game_reader.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 
+#include "common/memory_limit.h"
 #include "common/thread_count.h"
 #include "pgn/piece_reader.h"
 #include "pgn/sequential_reader.h"
@@ -19,11 +18,6 @@ constexpr std::size_t kPiecesPerThread = 8;
 constexpr std::size_t kMinPieceSize = std::size_t{256} << 10;
 constexpr std::size_t kMaxPieceSize = std::size_t{4} << 20;
 
-bool Limited(int resource) {
-  rlimit limit{};
-  return getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
-}
-
 }  // namespace
 
 TGameList ParseGames(std::string_view text) { return ParseGames(text, {}); }
@@ -31,7 +25,7 @@ TGameList ParseGames(std::string_view text) { return ParseGames(text, {}); }
 TGameList ParseGames(std::string_view text, const TParseOptions& options) {
   TSequentialReader reader;
   const std::size_t smallest = options.pieceSize != 0 ? options.pieceSize : kMinPieceSize;
-  if (text.size() <= smallest || Limited(RLIMIT_AS) || Limited(RLIMIT_DATA)) {
+  if (text.size() <= smallest || MemoryLimited()) {
     return reader.ReadAll(text);
   }
   const std::size_t threads = options.threads != 0 ? options.threads : UsableThreadCount();
