@@ -187,8 +187,7 @@ TEST(ScannersTest, KeepNothingOnceAnotherAttemptHasBegun) {
   const std::string text = "[A \"b\"] [C \"d\"] 1. e4 *\n[E \"f\"][G \"h\"] x";
   TSequentialReader reader;
   ASSERT_TRUE(reader.FindGame(text, 0));
-  const std::string gameText(reader.GameText());
-  const std::string_view game = std::string_view(text).substr(0, gameText.size());
+  const std::string_view game = std::string_view(text).substr(0, reader.GameText().size());
   EXPECT_FALSE(reader.FindGame(text, game.size()));
   TChessGame read;
   reader.ReadGame(game, read);
