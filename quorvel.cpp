@@ -8,7 +8,6 @@
 #include <string_view>
 #include <utility>
 
-#include "common/exceptions.h"
 #include "driver/assertion.h"
 #include "driver/error_report.h"
 #include "driver/file_check.h"
@@ -16,8 +15,9 @@
 #include "driver/output_buffer.h"
 #include "driver/report.h"
 #include "driver/terminate_handler.h"
-#include "fileio/file.h"
-#include "pgn/pgn.h"
+#include "quorvel/common/exceptions.h"
+#include "quorvel/fileio/file.h"
+#include "quorvel/pgn/pgn.h"
 
 namespace {
 

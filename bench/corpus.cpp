@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bench/game_generator.h"
-#include "pgn/matcher.h"
-#include "pgn/search_patterns.h"
+#include "pgn/match/matcher.h"
+#include "quorvel/pgn/search_patterns.h"
 
 namespace quorvel {
 

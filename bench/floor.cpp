@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "fileio/file.h"
+#include "quorvel/fileio/file.h"
 
 namespace quorvel {
 

@@ -18,8 +18,8 @@
 #include "bench/corpus.h"
 #include "driver/output_buffer.h"
 #include "driver/report.h"
-#include "fileio/file.h"
-#include "pgn/pgn.h"
+#include "quorvel/fileio/file.h"
+#include "quorvel/pgn/pgn.h"
 
 namespace quorvel {
 

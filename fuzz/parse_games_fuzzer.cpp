@@ -2,7 +2,7 @@
 // must hold only what the accepted notation can capture, and the only error
 // is the one for an empty text. Short texts must also give exactly the games
 // that a plain reference reader finds, and every text the games that reading
-// it in small pieces on several threads finds.
+// it in small chunks on several threads finds.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,10 +11,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "common/exceptions.h"
-#include "pgn/pgn.h"
-#include "pgn/piece_reader.h"
-#include "pgn/sequential_reader.h"
+#include "pgn/reading/chunked_reading.h"
+#include "pgn/reading/sequential_reader.h"
+#include "quorvel/common/exceptions.h"
+#include "quorvel/pgn/pgn.h"
 #include "reference_reader.h"
 
 namespace quorvel {
@@ -124,17 +124,17 @@ void RequireSameGames(const TGameList& games, const TGameList& others) {
   }
 }
 
-// Reading in pieces gives the games of reading on one thread wherever the
-// cuts fall: pieces of a size that the first byte sets, small against the
-// text, read on four threads; and on one thread with every piece's search
-// begun at its cut, as when no piece has published a fact for the next
+// Reading in chunks gives the games of reading on one thread wherever the
+// cuts fall: chunks of a size that the first byte sets, small against the
+// text, read on four threads; and on one thread with every chunk's search
+// begun at its cut, as when no chunk has published a fact for the next
 // (quadratic in a long game, so only on short texts).
-void CheckPieces(const TGameList& games, std::string_view text) {
-  const std::size_t pieceSize = 1 + static_cast<unsigned char>(text[0]) * text.size() / 4096;
-  RequireSameGames(games, ParseGames(text, {.threads = 4, .pieceSize = pieceSize}));
+void CheckChunks(const TGameList& games, std::string_view text) {
+  const std::size_t chunkSize = 1 + static_cast<unsigned char>(text[0]) * text.size() / 4096;
+  RequireSameGames(games, ParseGames(text, {.threads = 4, .chunkSize = chunkSize}));
   if (text.size() <= kReferenceLimit) {
     TSequentialReader reader;
-    RequireSameGames(games, ReadInPieces(text, pieceSize, 1, reader, TPieceStart::cut));
+    RequireSameGames(games, ReadInChunks(text, chunkSize, 1, reader, TChunkStart::cut));
   }
 }
 
@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quorvel::Require(!text.empty());
     for (const quorvel::TChessGame& game : games) quorvel::CheckGame(game);
     if (text.size() <= quorvel::kReferenceLimit) quorvel::CheckAgainstReference(games, text);
-    quorvel::CheckPieces(games, text);
+    quorvel::CheckChunks(games, text);
   } catch (const quorvel::ERegexError& error) {
     quorvel::Require(text.empty() && typeid(error) == typeid(quorvel::ERegexError) &&
                      error.Message() == "Input string is empty");

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/exceptions.h"
-#include "pgn/game_builder.h"
-#include "pgn/tag_list.h"
+#include "pgn/game/game_builder.h"
+#include "quorvel/common/exceptions.h"
+#include "quorvel/pgn/tag_list.h"
 
 namespace quorvel {
 

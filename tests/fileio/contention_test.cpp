@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/exceptions.h"
-#include "fileio/file.h"
 #include "fileio/file_descriptor.h"
+#include "quorvel/common/exceptions.h"
+#include "quorvel/fileio/file.h"
 #include "test_support.h"
 
 namespace quorvel {

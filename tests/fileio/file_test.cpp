@@ -1,4 +1,4 @@
-#include "fileio/file.h"
+#include "quorvel/fileio/file.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -20,8 +20,8 @@
 #include <string_view>
 #include <thread>
 
-#include "common/exceptions.h"
 #include "fileio/file_descriptor.h"
+#include "quorvel/common/exceptions.h"
 #include "test_support.h"
 
 namespace quorvel {

@@ -14,8 +14,8 @@
 #include <iterator>
 #include <string>
 
-#include "common/exceptions.h"
-#include "fileio/file.h"
+#include "quorvel/common/exceptions.h"
+#include "quorvel/fileio/file.h"
 #include "test_support.h"
 
 namespace quorvel {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "chess_game.h"
+
+namespace quorvel {
+
+// The games of a text, in the order in which they stand in it.
+using TGameList = std::vector<TChessGame>;
+
+// How ParseGames divides its work.
+struct TParseOptions {
+  // The threads that read at once, the calling thread among them; 0 for as
+  // many as the process may run on (its CPU affinity, limited by a control
+  // group's CPU quota). 1 reads on the calling thread alone.
+  std::size_t threads = 0;
+  // The bytes of text a thread reads at a time; 0 for the reader's own
+  // choice, from a quarter of a megabyte to a few. For tests, which make it
+  // small so that short texts are cut everywhere.
+  std::size_t chunkSize = 0;
+};
+
+// Finds every game in `text` that the accepted notation matches and returns
+// them, each with its tag pairs, its moves and its termination marker. Text
+// around and between games, and games that break the notation, are skipped
+// silently; a text without games gives an empty list.
+//
+// A text of more than a quarter of a megabyte is read in chunks on threads
+// that the call starts, and joins before it returns: as many as `options`
+// allow, with the same outcome as on one thread. Where a thread cannot be
+// started it reads with those there are, the calling thread at least. Under
+// a limit on the process's address space or data it reads on the calling
+// thread alone, since every further thread reserves address space (its
+// stack, and with glibc a malloc arena of 64 MB) that the limit may not
+// hold. ParseGames(text) is ParseGames(text, {}).
+//
+// An empty text raises ERegexError ("Input string is empty"); running out of
+// memory raises EOutOfMemory or std::bad_alloc.
+QUORVEL_API TGameList ParseGames(std::string_view text);
+QUORVEL_API TGameList ParseGames(std::string_view text, const TParseOptions& options);
+
+}  // namespace quorvel

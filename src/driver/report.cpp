@@ -1,0 +1,44 @@
+#include "driver/report.h"
+
+#include <cstddef>
+
+#include "quorvel/pgn/move_groups.h"
+
+namespace quorvel {
+
+namespace {
+
+void WriteMove(std::size_t k, const TGroups& move, TOutputBuffer& output) {
+  output.Statement(k, ". ");
+  const auto texts = move.Components();
+  // Unrolled, each component's name is a constant of known length.
+#pragma GCC unroll 6
+  for (TGroupIndex group = kFirstGroup; group <= kLastGroup; ++group) {
+    output.Statement(GroupNames[group], "=[", texts[group - kFirstGroup], "] ");
+  }
+  output.Statement('\n');
+}
+
+void WriteGame(const TChessGame& game, TOutputBuffer& output) {
+  output.Statement("White=", game.TagPairs.Find("White"), '\n');
+  const TTagLines& tags = game.TagPairs;
+  for (std::size_t line = 0; line < tags.Count(); ++line) {
+    output.Statement(tags.Name(line), '=', tags.Value(line), '\n');
+  }
+  std::size_t k = 0;
+  for (const TGroups& move : game.Moves) WriteMove(k++, move, output);
+  output.Statement(game.Termination, '\n');
+}
+
+}  // namespace
+
+void WriteReport(TGameList games, TOutputBuffer& output) {
+  for (TChessGame& game : games) {
+    WriteGame(game, output);
+    // Released while a writer thread still hands over the lines before it,
+    // rather than all at the end, when nothing else runs beside the frees.
+    game = TChessGame();
+  }
+}
+
+}  // namespace quorvel

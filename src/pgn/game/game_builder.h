@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pgn/game/packed_moves.h"
+#include "quorvel/pgn/chess_game.h"
+#include "quorvel/pgn/move_groups.h"
+
+namespace quorvel {
+
+// A tag pair as the tag-pair search finds it.
+struct TTagPair {
+  std::string_view name;
+  std::string_view value;
+};
+
+// Fills games from what the reader collects for each, in one allocation of
+// the exact size per game. Its buffers are kept from game to game.
+class TGameBuilder {
+ public:
+  // Fills `game`, which is empty: the tag lines "name=value" of `pairs` as
+  // adding them to a tag list one by one gives them, the records `moves` in
+  // order, and `termination`, which is one of the four markers.
+  void Build(std::span<const TTagPair> pairs, std::span<const TGroups> moves,
+             std::string_view termination, TChessGame& game);
+
+ private:
+  std::string text_;               // the lines one after another
+  std::vector<std::size_t> ends_;  // the end of each line in text_
+  std::vector<std::string_view> lines_;
+  TMovePacker moves_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,53 @@
+#pragma once
+
+// A game's move records packed into one run of bytes within its block: a
+// four-byte header with the record count, then a two-byte code per record
+// (pgn/move_codes.h), then the records kept whole. A game with more records
+// outside the common form than there are escape codes keeps every record
+// whole instead, right after the header, and its header says so. The header
+// holds no count of the records kept whole: reading does without it, and a
+// copy, which takes time in the number of records anyway, finds it among the
+// codes.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "quorvel/pgn/move_groups.h"
+
+namespace quorvel {
+
+// Packed forms start at a multiple of this within a block.
+inline constexpr std::size_t kPackedMovesAlignment = alignof(std::uint32_t);
+
+// The size of the packed form that starts at `packed`.
+std::size_t PackedMovesSize(const std::byte* packed);
+
+// The record count and the record at `position` (below the count) of the
+// packed form at `packed`.
+std::size_t MoveCount(const std::byte* packed);
+TGroups MoveAt(const std::byte* packed, std::size_t position);
+
+// Packs the records of one game after another, with buffers reused from
+// game to game: the codes and the records kept whole are gathered first, so
+// that the block that holds them is sized exactly.
+class TMovePacker {
+ public:
+  // Packs `records`, which stay in place until Write.
+  void Pack(std::span<const TGroups> records);
+
+  std::size_t Size() const;
+
+  // Writes the packed form to `at`, which has room for Size() bytes and
+  // starts at a multiple of kPackedMovesAlignment.
+  void Write(std::byte* at) const;
+
+ private:
+  std::span<const TGroups> records_;
+  std::vector<std::uint16_t> codes_;
+  std::vector<TGroups> whole_;
+  bool allWhole_ = false;
+};
+
+}  // namespace quorvel

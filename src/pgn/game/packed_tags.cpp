@@ -1,0 +1,129 @@
+#include "pgn/game/packed_tags.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "pgn/game/packed_bytes.h"
+#include "quorvel/pgn/tag_list.h"
+
+namespace quorvel {
+
+namespace {
+
+// The header: the line count, with the top bit set when the ends take four
+// bytes.
+constexpr std::uint32_t kLongEnds = std::uint32_t{1} << 31;
+constexpr std::size_t kMaxCount = kLongEnds - 1;
+constexpr std::size_t kHeaderSize = sizeof(std::uint32_t);
+constexpr std::size_t kMaxShortText = std::numeric_limits<std::uint16_t>::max();
+constexpr std::size_t kMaxInsertedLines = 32;
+
+std::size_t TextSize(std::span<const std::string_view> lines) {
+  std::size_t textSize = 0;
+  for (const std::string_view line : lines) textSize += line.size();
+  return textSize;
+}
+
+std::size_t EndSize(bool longEnds) {
+  return longEnds ? sizeof(std::uint32_t) : sizeof(std::uint16_t);
+}
+
+struct TLayout {
+  std::size_t count;
+  bool longEnds;
+
+  explicit TLayout(const std::byte* packed) {
+    const auto header = LoadPacked<std::uint32_t>(packed);
+    count = header & ~kLongEnds;
+    longEnds = (header & kLongEnds) != 0;
+  }
+
+  // The end of line `position` in the text.
+  std::size_t End(const std::byte* packed, std::size_t position) const {
+    const std::byte* end = packed + kHeaderSize + position * EndSize(longEnds);
+    return longEnds ? LoadPacked<std::uint32_t>(end) : LoadPacked<std::uint16_t>(end);
+  }
+
+  const std::byte* Text(const std::byte* packed) const {
+    return packed + kHeaderSize + count * EndSize(longEnds);
+  }
+};
+
+}  // namespace
+
+std::size_t PackedTagsSize(std::span<const std::string_view> lines) {
+  const std::size_t textSize = TextSize(lines);
+  if (textSize > std::numeric_limits<std::uint32_t>::max() || lines.size() > kMaxCount) {
+    throw std::bad_alloc();
+  }
+  return kHeaderSize + lines.size() * EndSize(textSize > kMaxShortText) + textSize;
+}
+
+std::size_t PackedTagsSize(const std::byte* packed) {
+  const TLayout layout(packed);
+  const std::size_t textSize = layout.count == 0 ? 0 : layout.End(packed, layout.count - 1);
+  return static_cast<std::size_t>(layout.Text(packed) - packed) + textSize;
+}
+
+void WritePackedTags(std::byte* at, std::span<const std::string_view> lines) {
+  const bool longEnds = TextSize(lines) > kMaxShortText;
+  const auto count = static_cast<std::uint32_t>(lines.size());
+  std::byte* ends = StorePacked(at, longEnds ? count | kLongEnds : count);
+  std::byte* text = ends + lines.size() * EndSize(longEnds);
+  std::size_t end = 0;
+  for (const std::string_view line : lines) {
+    if (!line.empty()) std::memcpy(text + end, line.data(), line.size());
+    end += line.size();
+    ends = longEnds ? StorePacked(ends, static_cast<std::uint32_t>(end))
+                    : StorePacked(ends, static_cast<std::uint16_t>(end));
+  }
+}
+
+std::size_t TagLineCount(const std::byte* packed) { return TLayout(packed).count; }
+
+std::string_view TagLineAt(const std::byte* packed, std::size_t position) {
+  const TLayout layout(packed);
+  const std::size_t start = position == 0 ? 0 : layout.End(packed, position - 1);
+  return {reinterpret_cast<const char*>(layout.Text(packed)) + start,
+          layout.End(packed, position) - start};
+}
+
+void OrderTagLines(std::vector<std::string_view>& lines) {
+  // A game has a dozen tag pairs or so, mostly near their sorted order:
+  // inserting each into the lines kept so far takes few comparisons, drops
+  // repeats on the way and needs no buffer. Many lines are sorted stably
+  // instead, in time n log n.
+  if (lines.size() <= kMaxInsertedLines) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::string_view line = lines[i];
+      std::size_t place = kept;
+      int order = 1;
+      while (place > 0 && (order = CompareFolded(line, lines[place - 1])) < 0) --place;
+      // Equal to a line before it, which stays, as adding keeps the line it
+      // finds already present.
+      if (place > 0 && order == 0) continue;
+      std::move_backward(lines.begin() + static_cast<std::ptrdiff_t>(place),
+                         lines.begin() + static_cast<std::ptrdiff_t>(kept),
+                         lines.begin() + static_cast<std::ptrdiff_t>(kept + 1));
+      lines[place] = line;
+      ++kept;
+    }
+    lines.resize(kept);
+    return;
+  }
+  // Stable, so that of lines comparing equal the one added first leads its
+  // run and stays.
+  std::stable_sort(lines.begin(), lines.end(), [](std::string_view left, std::string_view right) {
+    return CompareFolded(left, right) < 0;
+  });
+  lines.erase(std::unique(lines.begin(), lines.end(),
+                          [](std::string_view left, std::string_view right) {
+                            return CompareFolded(left, right) == 0;
+                          }),
+              lines.end());
+}
+
+}  // namespace quorvel

@@ -1,0 +1,43 @@
+#pragma once
+
+// Sorted tag lines packed into one run of bytes, as a game's block and a
+// TTagList hold them: a four-byte header with the line count, the end of
+// each line in the text, then the text, the lines one after another in list
+// order.
+//
+// The ends take two bytes each when the text is shorter than 64 KiB, as
+// nearly every game's is, and four otherwise, which the top bit of the
+// header tells: a game's tag lines are mostly short, and a start and a
+// length of eight bytes for each would take half as much again as the
+// lines.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+// The size of the packed form of `lines`. Raises std::bad_alloc when there
+// are 2^31 lines or more, or their text reaches 4 GiB.
+std::size_t PackedTagsSize(std::span<const std::string_view> lines);
+
+// The size of the packed form that starts at `packed`.
+std::size_t PackedTagsSize(const std::byte* packed);
+
+// Writes the packed form of `lines`, sorted and free of duplicates, to `at`,
+// which has room for PackedTagsSize(lines) bytes.
+void WritePackedTags(std::byte* at, std::span<const std::string_view> lines);
+
+// The line count and the line at `position` (below the count) of the packed
+// form at `packed`.
+std::size_t TagLineCount(const std::byte* packed);
+std::string_view TagLineAt(const std::byte* packed, std::size_t position);
+
+// Sorts `lines` into list order, keeping of the lines that compare equal the
+// first only: the outcome of adding them to a tag list one by one, in time
+// n log n.
+void OrderTagLines(std::vector<std::string_view>& lines);
+
+}  // namespace quorvel

@@ -1,0 +1,309 @@
+#include "pgn/reading/chunked_reading.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <limits>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace quorvel {
+
+namespace {
+
+// Where a match lies in the text.
+struct TBounds {
+  std::size_t start = 0;
+  std::size_t end = 0;
+};
+
+// A search's outcome: from `from`, the leftmost match is `match`, or there
+// is none.
+struct TFact {
+  std::size_t from = 0;
+  std::optional<TBounds> match;
+};
+
+// Memory straight from the system, returned to it when freed. Join moves
+// each chunk's games into the result and frees the chunk's lists as it
+// passes them; from a malloc arena their pages would stay with the process,
+// which would then hold the games' list twice at the end.
+template <typename T>
+struct TSystemAllocator {
+  using value_type = T;
+
+  TSystemAllocator() = default;
+  template <typename U>
+  explicit TSystemAllocator(const TSystemAllocator<U>&) {}
+
+  T* allocate(std::size_t count) {
+    void* memory = mmap(nullptr, count * sizeof(T), PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<T*>(memory);
+  }
+  void deallocate(T* memory, std::size_t count) noexcept { munmap(memory, count * sizeof(T)); }
+
+  friend bool operator==(const TSystemAllocator&, const TSystemAllocator&) = default;
+};
+
+template <typename T>
+using TChunkList = std::vector<T, TSystemAllocator<T>>;
+
+// Where a chunk's match lies, in half the bytes of TBounds, as a chunk
+// keeps one for each of its games until Join: from the chunk's cut, and its
+// length.
+struct TChunkMatch {
+  std::uint32_t start = 0;
+  std::uint32_t length = 0;
+
+  // Nothing for a match that it cannot hold (one of gigabytes).
+  static std::optional<TChunkMatch> Of(TBounds match, std::size_t cut) {
+    constexpr std::size_t kMost = std::numeric_limits<std::uint32_t>::max();
+    if (match.start - cut > kMost || match.end - match.start > kMost) return std::nullopt;
+    return TChunkMatch{static_cast<std::uint32_t>(match.start - cut),
+                       static_cast<std::uint32_t>(match.end - match.start)};
+  }
+
+  TBounds In(std::size_t cut) const { return {cut + start, cut + start + length}; }
+};
+
+struct TChunk {
+  std::size_t cut = 0;
+  std::size_t limit = 0;  // the next cut, or the text's end
+  // Where its search began: the cut, or the end of an earlier chunk's game
+  // that reaches past the cut.
+  std::size_t from = 0;
+  // Where the matches found from there that begin before the limit lie, and
+  // the games read from them: all but one that ends past the limit. That one
+  // is left for Join to read if it is a true game: in the chunks that a long
+  // game spans, each chunk's first match may be the rest of that game, and
+  // each would hold a copy.
+  TChunkList<TChunkMatch> bounds;
+  TChunkList<TChessGame> games;
+  // Whether the chunk was read to its end; if not, it holds nothing.
+  bool read = false;
+};
+
+// A cut at a line that begins with "[" is mostly where a game begins, where
+// the chunks agree at once; where none is near the size, any place serves.
+std::vector<TChunk> CutChunks(std::string_view text, std::size_t chunkSize) {
+  std::vector<std::size_t> cuts{0};
+  for (std::size_t target = chunkSize; target < text.size(); target = cuts.back() + chunkSize) {
+    const std::string_view near = text.substr(target - 1, chunkSize / 2 + 1);
+    const std::size_t line = near.find("\n[");
+    const std::size_t cut = line == std::string_view::npos ? target : target + line;
+    if (cut >= text.size()) break;
+    cuts.push_back(cut);
+  }
+  std::vector<TChunk> chunks(cuts.size());
+  for (std::size_t k = 0; k < cuts.size(); ++k) {
+    chunks[k].cut = cuts[k];
+    chunks[k].limit = k + 1 < cuts.size() ? cuts[k + 1] : text.size();
+  }
+  return chunks;
+}
+
+class TChunkReader {
+ public:
+  TChunkReader(std::string_view text, std::size_t chunkSize, TChunkStart start)
+      : text_(text), chunks_(CutChunks(text, chunkSize)), start_(start) {}
+
+  // Reads chunks until none is left; never raises.
+  void ReadChunks(TSequentialReader& reader);
+
+  // The true games, from the chunks' games where their facts apply.
+  TGameList Join(TSequentialReader& reader);
+
+ private:
+  TFact Search(TSequentialReader& reader, std::size_t from) const;
+  std::string_view TextOf(TBounds match) const {
+    return text_.substr(match.start, match.end - match.start);
+  }
+  // Whether the chunk was read to its end; if not, Join reads it alone.
+  bool ReadChunk(TSequentialReader& reader, TChunk& chunk);
+  void Publish(const TFact& fact);
+  std::optional<TFact> Latest();
+
+  std::string_view text_;
+  std::vector<TChunk> chunks_;
+  TChunkStart start_;
+  std::mutex mutex_;
+  std::size_t next_ = 0;  // the next chunk to read
+  // The fact that reaches furthest into the text among those that chunks
+  // have published.
+  std::optional<TFact> latest_;
+};
+
+void TChunkReader::ReadChunks(TSequentialReader& reader) {
+  for (;;) {
+    TChunk* chunk = nullptr;
+    {
+      const std::lock_guard lock(mutex_);
+      if (next_ == chunks_.size()) return;
+      chunk = &chunks_[next_++];
+    }
+    try {
+      chunk->read = ReadChunk(reader, *chunk);
+    } catch (...) {
+      // Left to the true search, which meets the error again if it is one.
+      chunk->read = false;
+    }
+    if (!chunk->read) {
+      TChunkList<TChessGame>().swap(chunk->games);
+      TChunkList<TChunkMatch>().swap(chunk->bounds);
+    }
+  }
+}
+
+TFact TChunkReader::Search(TSequentialReader& reader, std::size_t from) const {
+  if (!reader.FindGame(text_, from)) return {from, std::nullopt};
+  const std::string_view game = reader.GameText();
+  const auto start = static_cast<std::size_t>(game.data() - text_.data());
+  return {from, TBounds{start, start + game.size()}};
+}
+
+// A chunk's last search is published: one that runs far past the chunk, to
+// the end of a long game or through text where no game begins, would
+// otherwise be run again by every chunk it passes. A later chunk whose cut
+// lies after the fact's position starts from it:
+// - when the match begins at or past the cut (or there is none), that is
+//   the leftmost match from the cut as well;
+// - when the match spans the cut, the chunk goes on from its end, as the
+//   true search does if the match is a true game; if not, the chunks
+//   disagree there, and Join runs the true search through the chunk.
+bool TChunkReader::ReadChunk(TSequentialReader& reader, TChunk& chunk) {
+  std::optional<TFact> fact;
+  if (start_ == TChunkStart::published) fact = Latest();
+  chunk.from = chunk.cut;
+  if (fact && fact->from <= chunk.cut) {
+    if (fact->match && fact->match->start < chunk.cut) {
+      chunk.from = std::max(chunk.cut, fact->match->end);
+      fact.reset();
+    }
+  } else {
+    fact.reset();
+  }
+  if (!fact) {
+    if (chunk.from >= chunk.limit) return true;
+    fact = Search(reader, chunk.from);
+  }
+  // Room for games of a few hundred bytes; unused pages cost nothing.
+  const std::size_t estimate = (chunk.limit - chunk.cut) / 256 + 16;
+  chunk.games.reserve(estimate);
+  chunk.bounds.reserve(estimate);
+  while (fact->match && fact->match->start < chunk.limit) {
+    const TBounds match = *fact->match;
+    const auto kept = TChunkMatch::Of(match, chunk.cut);
+    if (!kept) return false;
+    chunk.bounds.push_back(*kept);
+    // A match that ends past the limit ends the chunk: what follows it
+    // belongs to the chunks it reaches into.
+    if (match.end > chunk.limit) {
+      Publish(*fact);
+      return true;
+    }
+    reader.ReadGame(TextOf(match), chunk.games.emplace_back());
+    if (match.end == chunk.limit) return true;
+    fact = Search(reader, match.end);
+  }
+  Publish(*fact);
+  return true;
+}
+
+void TChunkReader::Publish(const TFact& fact) {
+  const std::lock_guard lock(mutex_);
+  if (!latest_ || latest_->from < fact.from) latest_ = fact;
+}
+
+std::optional<TFact> TChunkReader::Latest() {
+  const std::lock_guard lock(mutex_);
+  return latest_;
+}
+
+TGameList TChunkReader::Join(TSequentialReader& reader) {
+  // Each chunk's games and at most one that it left unread.
+  std::size_t count = chunks_.size();
+  for (const TChunk& chunk : chunks_) count += chunk.games.size();
+  TGameList games;
+  games.reserve(count);
+  // The true search's position, the chunk it lies in, and that chunk's
+  // first game not yet behind it.
+  std::size_t position = 0;
+  std::size_t k = 0;
+  std::size_t i = 0;
+  while (position < text_.size()) {
+    while (k + 1 < chunks_.size() && chunks_[k + 1].cut <= position) {
+      TChunkList<TChessGame>().swap(chunks_[k].games);
+      TChunkList<TChunkMatch>().swap(chunks_[k].bounds);
+      ++k;
+      i = 0;
+    }
+    TChunk& chunk = chunks_[k];
+    if (chunk.read && chunk.from <= position) {
+      while (i < chunk.bounds.size() && chunk.bounds[i].In(chunk.cut).end <= position) ++i;
+      // The chunk's search went on from a position at or before this one
+      // (where it began, or the end of game i - 1) and found game i first,
+      // or nothing before the limit.
+      if (i < chunk.bounds.size() && position <= chunk.bounds[i].In(chunk.cut).start) {
+        const TBounds match = chunk.bounds[i].In(chunk.cut);
+        if (i < chunk.games.size()) {
+          games.push_back(std::move(chunk.games[i]));
+        } else {
+          reader.ReadGame(TextOf(match), games.emplace_back());
+        }
+        position = match.end;
+        ++i;
+        continue;
+      }
+      if (i == chunk.bounds.size()) {
+        position = chunk.limit;
+        continue;
+      }
+    }
+    // No fact applies: the position lies inside a match of the chunk, or
+    // before where its search began, or the chunk was not read.
+    const TFact fact = Search(reader, position);
+    if (!fact.match) break;
+    const TBounds match = *fact.match;
+    reader.ReadGame(TextOf(match), games.emplace_back());
+    position = match.end;
+  }
+  return games;
+}
+
+}  // namespace
+
+TGameList ReadInChunks(std::string_view text, std::size_t chunkSize, std::size_t threads,
+                       TSequentialReader& reader, TChunkStart start) {
+  TChunkReader chunks(text, chunkSize, start);
+  {
+    std::vector<std::jthread> helpers;
+    try {
+      helpers.reserve(threads - 1);
+      while (helpers.size() + 1 < threads) {
+        helpers.emplace_back([&chunks] {
+          try {
+            TSequentialReader own;
+            chunks.ReadChunks(own);
+          } catch (...) {
+            // Without matchers of its own the thread reads nothing; the
+            // others take its chunks.
+          }
+        });
+      }
+    } catch (const std::system_error&) {
+      // A process or address-space limit: the threads started do the work.
+    } catch (const std::bad_alloc&) {
+    }
+    chunks.ReadChunks(reader);
+  }
+  return chunks.Join(reader);
+}
+
+}  // namespace quorvel

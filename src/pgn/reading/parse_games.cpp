@@ -1,0 +1,40 @@
+#include "quorvel/pgn/parse_games.h"
+
+#include <algorithm>
+
+#include "common/memory_limit.h"
+#include "common/thread_count.h"
+#include "pgn/reading/chunked_reading.h"
+#include "pgn/reading/sequential_reader.h"
+
+namespace quorvel {
+
+namespace {
+
+// About eight chunks a thread, so that the threads run out of work at
+// nearly the same time; at least a quarter of a megabyte, so that starting a
+// chunk costs nothing beside reading it.
+constexpr std::size_t kChunksPerThread = 8;
+constexpr std::size_t kMinChunkSize = std::size_t{256} << 10;
+constexpr std::size_t kMaxChunkSize = std::size_t{4} << 20;
+
+}  // namespace
+
+TGameList ParseGames(std::string_view text) { return ParseGames(text, {}); }
+
+TGameList ParseGames(std::string_view text, const TParseOptions& options) {
+  TSequentialReader reader;
+  const std::size_t smallest = options.chunkSize != 0 ? options.chunkSize : kMinChunkSize;
+  if (text.size() <= smallest || MemoryLimited()) {
+    return reader.ReadAll(text);
+  }
+  const std::size_t threads = options.threads != 0 ? options.threads : UsableThreadCount();
+  if (threads <= 1) return reader.ReadAll(text);
+  const std::size_t chunkSize =
+      options.chunkSize != 0
+          ? options.chunkSize
+          : std::clamp(text.size() / (threads * kChunksPerThread), kMinChunkSize, kMaxChunkSize);
+  return ReadInChunks(text, chunkSize, threads, reader);
+}
+
+}  // namespace quorvel

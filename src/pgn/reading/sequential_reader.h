@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "pgn/game/game_builder.h"
+#include "pgn/match/matcher.h"
+#include "pgn/scanners/move_splitter.h"
+#include "quorvel/pgn/chess_game.h"
+#include "quorvel/pgn/parse_games.h"
+#include "quorvel/pgn/search_patterns.h"
+
+namespace quorvel {
+
+// The reader on one thread: the five matchers, made in TSearch order, with
+// the game search behind its scanner (game_scanner.h), and the searches of
+// the reading algorithm on them. Not shared between threads.
+class TSequentialReader {
+ public:
+  TSequentialReader();
+
+  // Every game of `text`, one after another.
+  TGameList ReadAll(std::string_view text);
+
+  // The first game of `text` that starts at `from` or later, as the game
+  // search finds it from there; false when there is none. An empty text
+  // raises ERegexError.
+  bool FindGame(std::string_view text, std::size_t from);
+  // The next game after the one found last; false when there is none.
+  bool FindNextGame();
+  // The whole match of the game found last.
+  std::string_view GameText() const;
+
+  // Fills `game`, a new one, from `gameText`, a whole match of the game
+  // search.
+  void ReadGame(std::string_view gameText, TChessGame& game);
+
+ private:
+  TMatcher& Matcher(TSearch search) { return *matchers_[static_cast<std::size_t>(search)]; }
+  const TMatcher& Matcher(TSearch search) const {
+    return *matchers_[static_cast<std::size_t>(search)];
+  }
+
+  std::array<std::unique_ptr<TMatcher>, kSearchCount> matchers_;
+  std::vector<TTagPair> tagPairs_;
+  TMoveSplitter moveText_;
+  TGameBuilder builder_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "pgn/scanners/move_token_kind.h"
+#include "quorvel/pgn/move_groups.h"
+
+namespace quorvel {
+
+// What is known of a token (a run of non-whitespace bytes of a full move)
+// by its key (TMoveTokenizer): its kind and the move records that the
+// move search finds in it, for tokens with up to kMaxRecords records. An
+// open-addressing table of 16-byte slots: a large file holds tens of
+// thousands of distinct move texts, and lookups in a smaller table miss the
+// processor's caches less.
+class TMoveRecordCache {
+ public:
+  // A token of a full move is mostly one move.
+  static constexpr std::size_t kMaxRecords = 2;
+
+  struct TEntry {
+    TTokenKind kind;
+    std::span<const TGroups> records;
+  };
+
+  // What is remembered for the token with `key` (not 0); nothing when it is
+  // not known yet. The span stays valid until the next Add.
+  std::optional<TEntry> Find(std::uint64_t key) const;
+
+  // Remembers `kind` and `records` (at most kMaxRecords) for the token with
+  // `key` (not 0), for which Find has found nothing; once the table is at
+  // its largest, nothing more.
+  void Add(std::uint64_t key, TTokenKind kind, std::span<const TGroups> records);
+
+ private:
+  // The key's bytes, a key's top byte being 0, and the kind above them.
+  static constexpr std::uint64_t kKeyBits = (std::uint64_t{1} << 56) - 1;
+
+  struct TSlot {
+    std::uint64_t keyAndKind = 0;  // 0 when empty
+    // The records, then empty ones: a move's record is never empty, as a
+    // move always has its SQUARE.
+    std::array<TGroups, kMaxRecords> records;
+  };
+
+  static constexpr std::size_t kInitialSlots = 1024;
+  // 128 KiB: every reading thread has a cache, and made-up games with tens
+  // of thousands of distinct moves would take half a megabyte in each. The
+  // tokens seen first keep their slots, and in real games those are the
+  // common ones.
+  static constexpr std::size_t kMaxSlots = 8192;
+
+  // The slot that holds `key`, or the empty one where it belongs.
+  std::size_t SlotOf(std::uint64_t key) const;
+
+  std::vector<TSlot> slots_ = std::vector<TSlot>(kInitialSlots);
+  std::size_t used_ = 0;
+};
+
+}  // namespace quorvel

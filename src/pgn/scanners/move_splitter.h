@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "pgn/match/matcher.h"
+#include "pgn/scanners/move_record_cache.h"
+#include "pgn/scanners/move_tokenizer.h"
+#include "quorvel/pgn/move_groups.h"
+
+namespace quorvel {
+
+// The move records of a game: for a whole match of the game search, those
+// that the full-move search over it gives, with the move search over each
+// full move, in the order of the text, found with far less searching.
+//
+// The argument, given the game text and the end of the last match of the
+// tag-pair search in it (the tag section's end):
+//
+// 1. The split. The tag search finds the game's tag pairs one by one, so the
+//    last one ends with the "]" where the tag section ends. No full move
+//    holds a "]", so none spans that end, and the full moves of the game text
+//    are those of the tag section followed by those of the rest.
+// 2. The tag section. A full move holds a dot followed by whitespace, which
+//    tag sections seldom do; without one, it holds no full move, and the
+//    full-move search need not run there.
+// 3. The rest holds, as the game search has checked, whitespace, full moves
+//    one after another and the termination marker; so its tokens (runs of
+//    non-whitespace bytes) are move numbers with their dots, moves, and the
+//    marker last. The full-move search there finds just those full moves: a
+//    move of the pattern takes a whole token, as whitespace must follow it
+//    and none is in it, and it never takes a number (which ends in a dot) nor
+//    the marker, so each full move found is a number with the one or two
+//    move tokens after it. That search need not run either: the records of
+//    those full moves are those of the whole rest, as the marker holds none.
+// 4. The tokens. A move match depends only on the text from where it starts
+//    on, and the move pattern takes no whitespace, so no match spans
+//    whitespace, and the matches in a token are those that the move search
+//    finds in the token alone. No match starts in whitespace, nor in a move
+//    number and its dot (a move needs a square after its digits). So the
+//    records of full moves are those of their tokens other than the numbers,
+//    one after another, and the records of a token are fixed by its bytes:
+//    the move search runs once per distinct token, and its records are kept
+//    by the token's bytes.
+class TMoveSplitter {
+ public:
+  // Searches with `fullMoveSearch` and `moveSearch`, matchers of searchFullMove
+  // and searchMove, which must outlive the reader.
+  TMoveSplitter(TMatcher& fullMoveSearch, TMatcher& moveSearch)
+      : fullMoveSearch_(fullMoveSearch), moveSearch_(moveSearch) {}
+
+  // The records of `gameText`, whose tag section ends at `tagSectionEnd`
+  // (see above); valid until the next call. Those that ScanMoves kept when
+  // it found this very match (the same bytes at the same place), unless the
+  // tag section holds full moves of its own.
+  const std::vector<TGroups>& Read(std::string_view gameText, std::size_t tagSectionEnd);
+
+  // The full moves and the marker of the game match that begins at
+  // `gameStart` in `text` and whose tag pairs, with the whitespace after
+  // them, end at `movesStart`: the match's end, or npos when there is no
+  // match there (game_scanner.h has the argument). It walks their tokens,
+  // telling each one's kind and keeping the records of the moves, which by
+  // point 3 above are the records of the rest of the match; of a game with
+  // more than kMaxKeptRecords, none.
+  std::size_t ScanMoves(std::string_view text, std::size_t gameStart, std::size_t movesStart);
+
+  // Forgets the match of the last ScanMoves, as a walk begins that changes
+  // what its caller keeps with that match.
+  void ForgetWalk() { scanned_ = {}; }
+
+  // Whether `gameText` is the match that the last ScanMoves found and kept
+  // the records of (the same bytes at the same place), not forgotten since.
+  bool Walked(std::string_view gameText) const {
+    return gameText.data() == scanned_.data() && gameText.size() == scanned_.size();
+  }
+
+ private:
+  // 256 KiB: every reading thread walks the games that begin in its chunk,
+  // and one that runs on through many chunks would be kept by each.
+  static constexpr std::size_t kMaxKeptRecords = 65536;
+
+  void SearchFullMoves(std::string_view text);
+  void AddTokenRecords(std::string_view fullMoves);
+  void SearchToken(std::string_view token);
+  // Searches `token`, whose key is `key` and kind `kind`, adding its
+  // records, and remembers what it found.
+  void SearchAndRemember(std::string_view token, std::uint64_t key, TTokenKind kind);
+  // The kind of the token of `text` from `start` to `token.end`, adding the
+  // records of a move.
+  TTokenKind ScanToken(std::string_view text, std::size_t start, const TTextToken& token);
+
+  TMatcher& fullMoveSearch_;
+  TMatcher& moveSearch_;
+  std::vector<TGroups> records_;
+  TMoveRecordCache cache_;
+  // The match whose records ScanMoves left in records_; empty when none.
+  std::string_view scanned_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,58 @@
+#include "pgn/scanners/tag_pair_scanner.h"
+
+#include "pgn/match/pattern_bytes.h"
+
+namespace quorvel {
+
+std::optional<TTagPairMatch> TagPairAt(std::string_view text, std::size_t at) {
+  const std::size_t size = text.size();
+  if (at >= size || text[at] != '[') return std::nullopt;
+  const std::size_t nameStart = at + 1;
+  std::size_t i = nameStart;
+  while (i < size && IsPatternWord(text[i])) ++i;
+  const std::size_t nameEnd = i;
+  i = SpaceEnd(text, i);
+  if (nameEnd == nameStart || i == nameEnd || i == size || text[i] != '"') return std::nullopt;
+  const std::size_t valueStart = i + 1;
+  const std::size_t valueEnd = text.find('"', valueStart);
+  if (valueEnd == std::string_view::npos || valueEnd == valueStart || valueEnd + 1 == size ||
+      text[valueEnd + 1] != ']') {
+    return std::nullopt;
+  }
+  return TTagPairMatch{text.substr(nameStart, nameEnd - nameStart),
+                       text.substr(valueStart, valueEnd - valueStart), valueEnd + 2};
+}
+
+namespace {
+
+class TTagPairScanner final : public TMatcher {
+ protected:
+  bool Find(std::string_view subject, std::size_t start, std::size_t& matchStart,
+            std::size_t& matchEnd) override {
+    for (std::size_t bracket = subject.find('[', start); bracket != std::string_view::npos;
+         bracket = subject.find('[', bracket + 1)) {
+      if (const auto pair = TagPairAt(subject, bracket)) {
+        name_ = pair->name;
+        value_ = pair->value;
+        matchStart = bracket;
+        matchEnd = pair->end;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  std::string_view Capture(int group) const override { return group == 1 ? name_ : value_; }
+
+  int CaptureCount() const override { return 2; }
+
+ private:
+  std::string_view name_;
+  std::string_view value_;
+};
+
+}  // namespace
+
+std::unique_ptr<TMatcher> CreateTagPairScanner() { return std::make_unique<TTagPairScanner>(); }
+
+}  // namespace quorvel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "pgn/match/matcher.h"
+
+namespace quorvel {
+
+// The tag-pair search without an engine: the reader runs it a dozen times a
+// game, and an engine's cost per call is many times that of the scan.
+//
+// Contract: a matcher of searchTagPair that finds the same matches, with the
+// same groups, as an engine does.
+//
+// The argument: at a "[", the pattern \[(\w+)\s+"([^"]+)"\] has one path
+// that can succeed, taken without going back. Each repetition stops at the
+// first byte outside its class, and the byte after it must be one of the
+// class it stops on ("\w+" is followed by \s, "\s+" by a quote, "[^"]+" by a
+// quote): given back, a repetition leaves its successor a byte that it cannot
+// take. So one scan decides each "[", and the leftmost match is that of the
+// first "[" that succeeds. The scans stay linear in all: a scan reads the
+// name and space runs right after its "[", which hold no "[", and a value
+// from its quote to the next one, and no two scans share a value.
+
+// A tag pair found in a text: its name and value, views of the text, and
+// the position past its closing quote and "]".
+struct TTagPairMatch {
+  std::string_view name;
+  std::string_view value;
+  std::size_t end;
+};
+
+// The tag pair that the pattern matches at `at`; nothing when it matches
+// none there.
+std::optional<TTagPairMatch> TagPairAt(std::string_view text, std::size_t at);
+
+std::unique_ptr<TMatcher> CreateTagPairScanner();
+
+}  // namespace quorvel

@@ -1,0 +1,268 @@
+#include "driver/output_buffer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "quorvel/common/exceptions.h"
+#include "test_support.h"
+
+namespace quorvel {
+
+namespace {
+
+// What became of a run of statements: whether the buffer raised, and the
+// bytes that reached the file, those handed over before a failure included.
+struct TOutcome {
+  bool raised = false;
+  std::string handedOver;
+  friend bool operator==(const TOutcome&, const TOutcome&) = default;
+  friend void PrintTo(const TOutcome& outcome, std::ostream* stream) {
+    *stream << (outcome.raised ? "raised, " : "not raised, ") << outcome.handedOver.size()
+            << " bytes ending \""
+            << outcome.handedOver.substr(outcome.handedOver.size() -
+                                         std::min<std::size_t>(20, outcome.handedOver.size()))
+            << "\"";
+  }
+};
+
+// The pieces of one write statement, as the report writes them: one to
+// four of them.
+using TLine = std::vector<std::string>;
+
+// The buffer under test, given each line as one statement.
+template <THandOvers kHandOvers>
+class TBufferUnderTest : public TOutputBuffer {
+ public:
+  explicit TBufferUnderTest(int descriptor) : TOutputBuffer(descriptor, kHandOvers) {}
+
+  void WriteLine(const TLine& line) {
+    switch (line.size()) {
+      case 1:
+        return Statement(line[0]);
+      case 2:
+        return Statement(line[0], line[1]);
+      case 3:
+        return Statement(line[0], line[1], line[2]);
+      case 4:
+        return Statement(line[0], line[1], line[2], line[3]);
+    }
+    throw std::logic_error("a statement of one to four pieces");
+  }
+};
+
+using TAtOnceBuffer = TBufferUnderTest<THandOvers::eachAtOnce>;
+using TBurstBuffer = TBufferUnderTest<THandOvers::inBursts>;
+using TThreadBuffer = TBufferUnderTest<THandOvers::byThread>;
+
+// The buffer as it hands over: each full buffer at once, in one write call;
+// it is given every piece on its own.
+class TPlainBuffer {
+ public:
+  explicit TPlainBuffer(int descriptor) : descriptor_(descriptor) {}
+
+  void WriteLine(const TLine& line) {
+    for (const std::string& piece : line) Write(piece);
+  }
+
+  void Write(std::string_view piece) {
+    bool failed = false;
+    while (piece.size() > kCapacity - used_) {
+      const std::size_t head = piece.copy(bytes_.data() + used_, kCapacity - used_);
+      used_ = kCapacity;
+      piece.remove_prefix(head);
+      if (!HandOver()) failed = true;
+    }
+    used_ += piece.copy(bytes_.data() + used_, piece.size());
+    if (failed) throw EInOutError("Disk Full", 101);
+  }
+  void Flush() {
+    if (!HandOver()) throw EInOutError("Disk Full", 101);
+  }
+  void FlushQuietly() { HandOver(); }
+
+ private:
+  static constexpr std::size_t kCapacity = TOutputBuffer::kCapacity;
+
+  bool HandOver() {
+    const std::size_t count = used_;
+    used_ = 0;
+    return count == 0 || write(descriptor_, bytes_.data(), count) == static_cast<ssize_t>(count);
+  }
+
+  int descriptor_;
+  std::size_t used_ = 0;
+  std::array<char, kCapacity> bytes_;
+};
+
+std::string Contents(const std::string& path) {
+  std::ifstream stream(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << stream.rdbuf();
+  return contents.str();
+}
+
+// Writes `lines` to a descriptor made of /dev/full (every hand-over fails)
+// or of a file, then points the descriptor at the file and hands over what
+// is left.
+template <typename Buffer>
+TOutcome WriteAndCollect(bool full, const std::vector<TLine>& lines) {
+  TTempDir folder;
+  const std::string path = folder.Path("out");
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int descriptor = open(full ? "/dev/full" : path.c_str(), O_WRONLY);
+  TOutcome outcome;
+  {
+    Buffer output(descriptor);
+    try {
+      for (const TLine& line : lines) output.WriteLine(line);
+      output.Flush();
+    } catch (const EInOutError&) {
+      outcome.raised = true;
+    }
+    dup2(file, descriptor);
+    output.FlushQuietly();
+  }
+  close(descriptor);
+  close(file);
+  outcome.handedOver = Contents(path);
+  return outcome;
+}
+
+// A statement that fits is copied whole; one that does not goes piece by
+// piece. Wherever the buffer stands when it comes, the outcome is that of
+// writing its pieces one by one.
+TEST(OutputBufferTest, StatementsFareAsTheirPiecesOneByOne) {
+  const std::vector<TLine> statements{
+      {"7", ". "},
+      {"SQUARE", "=[", "e4", "] "},
+      {std::string(100, 'a'), "", std::string(60, 'b'), std::string(200, 'c')},
+      {std::string(300, 'x')},
+      {std::string(600, 'y'), "z"},
+      {"", "", ""},
+  };
+  for (const bool full : {false, true}) {
+    for (const TLine& statement : statements) {
+      for (std::size_t used = 0; used <= 2 * TOutputBuffer::kCapacity + 1; used += 5) {
+        SCOPED_TRACE(std::string(full ? "failing" : "file") + ", " + std::to_string(used) +
+                     " bytes before, first piece " + statement.front().substr(0, 8));
+        const std::vector<TLine> lines{{std::string(used, '-')}, statement, {"end"}};
+        const TOutcome plain = WriteAndCollect<TPlainBuffer>(full, lines);
+        EXPECT_EQ(WriteAndCollect<TAtOnceBuffer>(full, lines), plain);
+        EXPECT_EQ(WriteAndCollect<TBurstBuffer>(full, lines), plain);
+        EXPECT_EQ(WriteAndCollect<TThreadBuffer>(full, lines), plain);
+      }
+    }
+  }
+}
+
+// Writes `pieces` and flushes, in a child process whose files may not grow
+// past `limit` bytes, so that the write calls fail from there on (the one
+// that crosses it takes only part of its bytes). Gives the bytes that reached
+// the file, whether an error was raised, and what the quiet flush after it
+// hands over.
+template <typename Buffer>
+TOutcome WriteWithLimit(const std::vector<TLine>& lines, rlim_t limit) {
+  TTempDir folder;
+  const std::string path = folder.Path("out");
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    const rlimit fileSize{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &fileSize);
+    signal(SIGXFSZ, SIG_IGN);
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    char raised = '0';
+    auto output = std::make_unique<Buffer>(descriptor);
+    try {
+      for (const TLine& line : lines) output->WriteLine(line);
+      output->Flush();
+    } catch (const EInOutError&) {
+      raised = '1';
+    }
+    if (write(pipeEnds[1], &raised, 1) != 1) _exit(1);
+    dup2(pipeEnds[1], descriptor);
+    output->FlushQuietly();
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  std::string fromChild;
+  std::array<char, 4096> chunk;
+  for (ssize_t count; (count = read(pipeEnds[0], chunk.data(), chunk.size())) > 0;) {
+    fromChild.append(chunk.data(), static_cast<std::size_t>(count));
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  return {!fromChild.empty() && fromChild[0] == '1',
+          Contents(path) + "|" + (fromChild.empty() ? "" : fromChild.substr(1))};
+}
+
+// Wherever the system stops taking the report, the file, the error and
+// what is left to hand over are those of handing every buffer over at its
+// own time, piece by piece: with the writer thread's buffers far ahead of
+// the failure, and with pieces longer than all of them.
+TEST(OutputBufferTest, HandOversFailAsImmediateOnes) {
+  constexpr std::size_t kHeld = THandOverQueue::kBufferSize * THandOverQueue::kBuffers;
+  constexpr std::size_t kLongPiece = 2 * kHeld + 123'457;
+  std::vector<TLine> lines;
+  std::size_t total = 0;
+  for (int i = 0; i < 40'000; ++i) {
+    TLine& line = lines.emplace_back();
+    line.push_back(std::to_string(i));
+    line.push_back("");
+    line.push_back(std::string(static_cast<std::size_t>(i % 37), 'a' + i % 26));
+    line.push_back(std::string(static_cast<std::size_t>(i % 5), 'b'));
+    if (i % 5000 == 7) lines.push_back({std::string(70'000 + i, 'L')});
+    if (i % 3000 == 11) lines.push_back({std::string(300, 'M'), "m"});
+    if (i == 20'000) lines.push_back({"N", std::string(kLongPiece, 'n'), "N"});
+  }
+  for (const TLine& line : lines) {
+    for (const std::string& piece : line) total += piece.size();
+  }
+  std::vector<rlim_t> limits{0,         1,        255,       256,         257,           1000,
+                             kHeld - 1, kHeld,    kHeld + 1, kHeld + 300, 2 * kHeld + 5, total - 1,
+                             total,     total + 1};
+  for (rlim_t limit = 211'559; limit < total; limit += 211'559) limits.push_back(limit);
+  // Inside the longest piece and right after it.
+  const std::size_t longPiece = static_cast<std::size_t>(
+      std::find_if(lines.begin(), lines.end(),
+                   [](const TLine& line) { return line.size() == 3 && line[0] == "N"; }) -
+      lines.begin());
+  std::size_t before = 0;
+  for (std::size_t i = 0; i < longPiece; ++i) {
+    for (const std::string& piece : lines[i]) before += piece.size();
+  }
+  for (const std::size_t offset : {std::size_t{0}, std::size_t{1}, std::size_t{256}, kLongPiece / 2,
+                                   kLongPiece, kLongPiece + 1, kLongPiece + 300}) {
+    limits.push_back(before + offset);
+  }
+  for (const rlim_t limit : limits) {
+    SCOPED_TRACE("files limited to " + std::to_string(limit) + " bytes");
+    const TOutcome plain = WriteWithLimit<TPlainBuffer>(lines, limit);
+    EXPECT_EQ(plain.raised, limit < total);
+    EXPECT_EQ(WriteWithLimit<TAtOnceBuffer>(lines, limit), plain);
+    EXPECT_EQ(WriteWithLimit<TBurstBuffer>(lines, limit), plain);
+    EXPECT_EQ(WriteWithLimit<TThreadBuffer>(lines, limit), plain);
+  }
+}
+
+}  // namespace
+
+}  // namespace quorvel

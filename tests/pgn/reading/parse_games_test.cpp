@@ -1,0 +1,155 @@
+#include "quorvel/pgn/parse_games.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "quorvel/common/exceptions.h"
+#include "test_support.h"
+
+namespace quorvel {
+
+namespace {
+
+std::string ReadFixture(const std::string& name) {
+  std::ifstream file(std::string(QUORVEL_TEST_DATA) + "/" + name, std::ios::binary);
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+// A game as lines: the tag lines, one line per move with its six components
+// joined by "|", and the termination marker.
+std::vector<std::string> Describe(const TChessGame& game) {
+  std::vector<std::string> lines;
+  for (const std::string_view line : game.TagPairs) lines.emplace_back(line);
+  for (const TGroups& record : game.Moves) {
+    std::string move;
+    for (TGroupIndex index = kFirstGroup; index <= kLastGroup; ++index) {
+      move.append(index == kFirstGroup ? "" : "|").append(record[index]);
+    }
+    lines.push_back(move);
+  }
+  lines.emplace_back(game.Termination);
+  return lines;
+}
+
+std::vector<std::vector<std::string>> DescribeAll(std::string_view text) {
+  std::vector<std::vector<std::string>> games;
+  for (const TChessGame& game : ParseGames(text)) games.push_back(Describe(game));
+  return games;
+}
+
+TEST(ParseGamesTest, ReadsTagsMovesAndTermination) {
+  const TGameList games = ParseGames(ReadFixture("casual_game.pgn"));
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(Describe(games[0]), (std::vector<std::string>{
+                                    "Black=Ben",
+                                    "Event=Casual game",
+                                    "Result=1-0",
+                                    "White=Anna",
+                                    "|||e4||",
+                                    "|||e5||",
+                                    "Q|||h5||",
+                                    "N|||c6||",
+                                    "B|||c4||",
+                                    "N|||f6||",
+                                    "Q||x|f7||#",
+                                    "1-0",
+                                }));
+  EXPECT_EQ(games[0].TagPairs.Find("White"), "Anna");
+}
+
+TEST(ParseGamesTest, ReadsGamesInTextOrderAndSkipsWhatIsAround) {
+  const std::string text =
+      "preamble 1. e4 1-0\n"
+      "[Event \"A\"]\n1. e4 e5 2. O-O-O O-O 0-1\n"
+      "between\n"
+      "[Event \"B\"]\n[Round \"2\"]\n1. d8=Q+ exd8=N# 1/2-1/2 trailing";
+  EXPECT_EQ(DescribeAll(text),
+            (std::vector<std::vector<std::string>>{
+                {"Event=A", "|||e4||", "|||e5||", "|||O-O-O||", "|||O-O||", "0-1"},
+                {"Event=B", "Round=2", "|||d8|=Q|+", "|e|x|d8|=N|#", "1/2-1/2"},
+            }));
+}
+
+TEST(ParseGamesTest, CarriageReturnsAreWhitespace) {
+  std::string lineFeeds = ReadFixture("casual_game.pgn");
+  std::string crlf;
+  for (char c : lineFeeds) crlf.append(c == '\n' ? "\r\n" : std::string(1, c));
+  EXPECT_EQ(DescribeAll(crlf), DescribeAll(lineFeeds));
+  // A tag value that spans lines keeps its carriage return.
+  EXPECT_EQ(DescribeAll("[Event \"a\r\nb\"]\r\n1. e4 *")[0][0], "Event=a\r\nb");
+}
+
+// What the rules make of texts that break the notation, or bend it.
+TEST(ParseGamesTest, FollowsTheNotationsRulesAtItsEdges) {
+  const struct {
+    std::string name;
+    std::string text;
+    std::vector<std::vector<std::string>> games;
+  } cases[] = {
+      {"only whitespace", " \n\t\r\f", {}},
+      {"only tags", "[Event \"A\"]\n[Site \"B\"]\n", {}},
+      {"moves without tags", "1. e4 e5 1-0", {}},
+      {"a comment drops its game, the next is read",
+       "[Event \"A\"]\n1. e4 {best} e5 1-0\n\n[Event \"B\"]\n1. d4 0-1",
+       {{"Event=B", "|||d4||", "0-1"}}},
+      {"annotations, suffixes, variations, Black numbers and zeros drop the game",
+       "[A \"1\"]\n1. e4 $1 1-0\n[A \"2\"]\n1. e4! 1-0\n[A \"3\"]\n1. e4 (1. d4) 1-0\n"
+       "[A \"4\"]\n1. e4 1... e5 1-0\n[A \"5\"]\n1.e4 1-0\n[A \"6\"]\n1. 0-0 1-0\n",
+       {}},
+      {"an empty first tag value: read from the second tag",
+       "[Event \"\"]\n[Site \"X\"]\n1. e4 1-0",
+       {{"Site=X", "|||e4||", "1-0"}}},
+      {"a marker in a tag value is the termination",
+       "[Site \"Open*\"]\n[Result \"1-0\"]\n1. e4 1-0",
+       {{"Result=1-0", "Site=Open*", "|||e4||", "*"}}},
+      {"a full move in a tag value counts",
+       "[Event \"Blitz 1. e4 e5 final\"]\n1. d4 *",
+       {{"Event=Blitz 1. e4 e5 final", "|||e4||", "|||e5||", "|||d4||", "*"}}},
+      {"one tag line for a tag pair written twice",
+       "[White \"Anna\"]\n[white \"anna\"]\n[White \"Bob\"]\n1. e4 *",
+       {{"White=Anna", "White=Bob", "|||e4||", "*"}}},
+      {"move numbers are not compared",
+       "[A \"1\"]\n7. e4 e5 7. Nf3 3. Nc6 *",
+       {{"A=1", "|||e4||", "|||e5||", "N|||f3||", "N|||c6||", "*"}}},
+      {"vertical tab is no whitespace, form feed is",
+       "[A \"1\"]\f1.\fe4\f*\n[A \"2\"]\v1. e4 *\n[A \"3\"]\n1.\ve4 *",
+       {{"A=1", "|||e4||", "*"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DescribeAll(c.text), c.games);
+  }
+}
+
+TEST(ParseGamesTest, EmptyTextIsAnError) {
+  ExpectThrowMessage<ERegexError>([] { ParseGames(""); }, "Input string is empty");
+}
+
+TEST(ParseGamesTest, ReadsAGameOfAMillionHalfMoves) {
+  std::string text = "[Event \"Long\"]\n";
+  for (int number = 1; number <= 500'000; ++number) {
+    text.append(std::to_string(number)).append(number % 2 ? ". Nf3 Nf6 " : ". Ng1 Ng8\n");
+  }
+  text.append("1/2-1/2");
+  const TGameList games = ParseGames(text);
+  ASSERT_EQ(games.size(), 1u);
+  const TMoveList& moves = games[0].Moves;
+  ASSERT_EQ(moves.Count(), 1'000'000u);
+  EXPECT_EQ(moves[0][groupSquare], "f3");
+  EXPECT_EQ(moves[3][groupSquare], "g8");
+  EXPECT_EQ(moves[999'999][groupPiece], "N");
+  EXPECT_EQ(moves[999'999][groupSquare], "g8");
+  EXPECT_EQ(games[0].Termination, "1/2-1/2");
+  ExpectThrowMessage<EListError>([&] { return moves[1'000'000]; },
+                                 "List index (1000000) out of bounds");
+}
+
+}  // namespace
+
+}  // namespace quorvel

@@ -1,0 +1,247 @@
+// The tag-pair, termination and game searches are made by scanners written
+// for their patterns, and the game scanner keeps the move records of the
+// games it finds. Each must give exactly what the engines give.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pgn/match/matcher.h"
+#include "pgn/match/search_engines.h"
+#include "pgn/reading/sequential_reader.h"
+#include "pgn/scanners/game_scanner.h"
+#include "pgn/scanners/move_splitter.h"
+#include "pgn/scanners/tag_pair_scanner.h"
+#include "pgn/scanners/termination_scanner.h"
+#include "quorvel/pgn/parse_games.h"
+#include "quorvel/pgn/search_patterns.h"
+
+namespace quorvel {
+
+namespace {
+
+using TMatches = std::vector<std::vector<std::string>>;
+
+// Every successive match, with all its groups.
+TMatches AllMatches(TMatcher& matcher, std::string_view subject) {
+  TMatches matches;
+  for (bool found = matcher.Search(subject); found; found = matcher.SearchAgain()) {
+    std::vector<std::string>& groups = matches.emplace_back();
+    for (int group = 0; group <= matcher.GroupCount(); ++group) {
+      groups.emplace_back(matcher.MatchText(group));
+    }
+  }
+  return matches;
+}
+
+std::unique_ptr<TMatcher> Engine(TSearch search, TMatchEngine engine) {
+  return CreateMatcher(SearchPatterns[search], engine);
+}
+
+// A game scanner with the matchers that its move walk needs.
+struct TGameScannerRig {
+  std::unique_ptr<TMatcher> fullMoveSearch = CreateSearchMatcher(TSearch::searchFullMove);
+  std::unique_ptr<TMatcher> moveSearch = CreateSearchMatcher(TSearch::searchMove);
+  TMoveSplitter moves{*fullMoveSearch, *moveSearch};
+  std::vector<TTagPair> tagPairs;
+  std::unique_ptr<TMatcher> scanner =
+      CreateGameScanner(Engine(TSearch::searchGame, TMatchEngine::linear), moves, tagPairs);
+};
+
+// Texts of a few games, made from fragments that meet every path of the
+// patterns, then broken in a few places with bytes and fragments that are none
+// of these, parts of them, or only nearly whitespace.
+std::string MadeUpText(std::mt19937& random) {
+  static const std::vector<std::string> kTagPairs{"[Event \"E\"]", "[Site \"a [b] \"]",
+                                                  "[White \"1. e4 *\"]", "[_9\t\"x\"]"};
+  static const std::vector<std::string> kSpaces{" ", "  ", "\n", "\r\n", "\t", "\f"};
+  static const std::vector<std::string> kNumbers{"1.", "12.", "3..."};
+  static const std::vector<std::string> kMoves{"e4",        "Nf3",   "exd5", "O-O",   "O-O-O+",
+                                               "e8=Q#",     "Qh4e1", "1a3",  "R1xa3", "Pe2e4",
+                                               "Qh4xe1=Q+", "o-o",   "0-0",  "b",     "e4e5e6e7"};
+  static const std::vector<std::string> kMarkers{"1-0", "0-1", "1/2-1/2", "*", "1/2", "1-0x"};
+  static const std::vector<std::string> kNoise{
+      "[",    "]",        "\"",     "[A \"",     " ", "\v",  "1-",
+      "x",    "=",        "+",      "9",         "0", "{c}", std::string(1, '\0'),
+      "\xe9", "\xa1\xff", "1. e4 ", "[B \"c\"] "};
+  const auto pick = [&random](const std::vector<std::string>& fragments) -> const std::string& {
+    return fragments[std::uniform_int_distribution<std::size_t>(0, fragments.size() - 1)(random)];
+  };
+  const auto upTo = [&random](int most) { return std::uniform_int_distribution(1, most)(random); };
+  std::string text;
+  for (int game = upTo(3); game > 0; --game) {
+    for (int pair = upTo(3); pair > 0; --pair) text += pick(kTagPairs) + pick(kSpaces);
+    for (int fullMove = upTo(4); fullMove > 0; --fullMove) {
+      text += pick(kNumbers) + pick(kSpaces);
+      for (int move = upTo(2); move > 0; --move) text += pick(kMoves) + pick(kSpaces);
+    }
+    text += pick(kMarkers) + pick(kSpaces);
+  }
+  for (int change = upTo(4) - 1; change > 0; --change) {
+    const std::size_t at = std::uniform_int_distribution<std::size_t>(0, text.size())(random);
+    if (upTo(2) == 1) {
+      text.insert(at, pick(kNoise));
+    } else if (at < text.size()) {
+      text.erase(at, 1);
+    }
+  }
+  return text;
+}
+
+TEST(ScannersTest, FindWhatTheEnginesFind) {
+  auto tagPairEngine = Engine(TSearch::searchTagPair, TMatchEngine::backtracking);
+  auto terminationEngine = Engine(TSearch::searchTermination, TMatchEngine::backtracking);
+  auto gameEngine = Engine(TSearch::searchGame, TMatchEngine::linear);
+  auto tagPairScanner = CreateTagPairScanner();
+  auto terminationScanner = CreateTerminationScanner();
+  TGameScannerRig game;
+  std::mt19937 random(20261221);
+  std::size_t texts = 0;
+  std::size_t games = 0;
+  while (texts < 20'000) {
+    const std::string text = MadeUpText(random);
+    SCOPED_TRACE(testing::PrintToString(text));
+    ++texts;
+    ASSERT_EQ(AllMatches(*tagPairScanner, text), AllMatches(*tagPairEngine, text));
+    ASSERT_EQ(AllMatches(*terminationScanner, text), AllMatches(*terminationEngine, text));
+    const TMatches gameMatches = AllMatches(*gameEngine, text);
+    ASSERT_EQ(AllMatches(*game.scanner, text), gameMatches);
+    games += gameMatches.size();
+  }
+  // Games enough, and failed attempts among them.
+  EXPECT_GT(games, texts / 10);
+}
+
+TEST(ScannersTest, KeepTheTagPairsAndRecordsThatTheReaderWouldFind) {
+  TGameScannerRig game;
+  auto fullMoveSearch = CreateSearchMatcher(TSearch::searchFullMove);
+  auto moveSearch = CreateSearchMatcher(TSearch::searchMove);
+  TMoveSplitter plain(*fullMoveSearch, *moveSearch);
+  auto tagPairSearch = CreateSearchMatcher(TSearch::searchTagPair);
+  std::mt19937 random(7);
+  for (std::size_t texts = 0; texts < 20'000; ++texts) {
+    const std::string text = MadeUpText(random);
+    SCOPED_TRACE(testing::PrintToString(text));
+    for (bool found = game.scanner->Search(text); found; found = game.scanner->SearchAgain()) {
+      const std::string_view gameText = game.scanner->MatchText(0);
+      std::size_t tagSectionEnd = 0;
+      std::vector<std::string_view> pairs;
+      for (bool tag = tagPairSearch->Search(gameText); tag; tag = tagPairSearch->SearchAgain()) {
+        const std::string_view pair = tagPairSearch->MatchText(0);
+        pairs.insert(pairs.end(), {tagPairSearch->MatchText(1), tagPairSearch->MatchText(2)});
+        tagSectionEnd = static_cast<std::size_t>(pair.data() + pair.size() - gameText.data());
+      }
+      if (game.moves.Walked(gameText)) {
+        std::vector<std::string_view> kept;
+        for (const TTagPair& pair : game.tagPairs) kept.insert(kept.end(), {pair.name, pair.value});
+        // The same views: the same bytes at the same places.
+        ASSERT_EQ(kept.size(), pairs.size());
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+          EXPECT_EQ(kept[i].data(), pairs[i].data());
+          EXPECT_EQ(kept[i].size(), pairs[i].size());
+        }
+      }
+      const std::vector<TGroups> expected = plain.Read(gameText, tagSectionEnd);
+      ASSERT_EQ(game.moves.Read(gameText, tagSectionEnd), expected);
+    }
+  }
+}
+
+// What a game has too many of to keep is read the plain way, whole.
+TEST(ScannersTest, KeepNothingOfThousandsOfTagPairsOrMoves) {
+  const struct {
+    int tagPairs;
+    int fullMoves;
+    bool recordsKept;
+  } cases[] = {{5'000, 2, true}, {2, 35'000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tagPairs);
+    std::string text;
+    for (int i = 0; i < c.tagPairs; ++i) {
+      text.append("[T").append(std::to_string(i)).append(" \"v\"]\n");
+    }
+    for (int number = 1; number <= c.fullMoves; ++number) {
+      text.append(std::to_string(number)).append(". e4 Nf6 ");
+    }
+    text.append("1-0");
+    TGameScannerRig game;
+    ASSERT_TRUE(game.scanner->Search(text));
+    EXPECT_EQ(game.scanner->MatchText(0), text);
+    EXPECT_EQ(game.moves.Walked(text), c.recordsKept);
+    EXPECT_EQ(game.tagPairs.empty(), c.tagPairs > 2);
+    const TGameList games = ParseGames(text);
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].TagPairs.Count(), static_cast<std::size_t>(c.tagPairs));
+    EXPECT_EQ(games[0].TagPairs.Find("T1"), "v");
+    EXPECT_EQ(games[0].Moves.Count(), 2 * static_cast<std::size_t>(c.fullMoves));
+  }
+}
+
+// The reader of a chunk finds a game that it leaves to be read later, then
+// searches on where a tag pair fails: what its walk kept of the first game
+// must not serve for it any more.
+TEST(ScannersTest, KeepNothingOnceAnotherAttemptHasBegun) {
+  const std::string text = "[A \"b\"] [C \"d\"] 1. e4 *\n[E \"f\"][G \"h\"] x";
+  TSequentialReader reader;
+  ASSERT_TRUE(reader.FindGame(text, 0));
+  const std::string_view game = std::string_view(text).substr(0, reader.GameText().size());
+  EXPECT_FALSE(reader.FindGame(text, game.size()));
+  TChessGame read;
+  reader.ReadGame(game, read);
+  const TGameList expected = ParseGames(text);
+  ASSERT_EQ(expected.size(), 1u);
+  EXPECT_EQ(read.TagPairs.Count(), 2u);
+  EXPECT_EQ(read.TagPairs.Find("A"), "b");
+  EXPECT_EQ(read.TagPairs.Find("C"), "d");
+  EXPECT_EQ(read.Moves.Count(), 1u);
+}
+
+TEST(ScannersTest, DecideTheGameAttemptWhereItsPathsPart) {
+  const struct {
+    std::string text;
+    std::string match;  // empty: no game
+  } cases[] = {
+      {"[A \"b\"] 1. e4 1-0", "[A \"b\"] 1. e4 1-0"},
+      // The marker ends the match inside its token, and needs nothing after.
+      {"[A \"b\"] 1. e4 e5 1-0x", "[A \"b\"] 1. e4 e5 1-0"},
+      {"[A \"b\"]\r\n1. e4\te5\f2. d4 *", "[A \"b\"]\r\n1. e4\te5\f2. d4 *"},
+      // A move and a move number need whitespace after them.
+      {"[A \"b\"] 1. e4", ""},
+      {"[A \"b\"] 1.e4 *", ""},
+      // A third move, a number without its move, moves before a number.
+      {"[A \"b\"] 1. e4 e5 d4 *", ""},
+      {"[A \"b\"] 1. 2. e4 *", ""},
+      {"[A \"b\"] e4 1. e4 *", ""},
+      // A tag pair needs whitespace after it; a failed one ends the game
+      // there, and the search goes on from inside it.
+      {"[A \"b\"][C \"d\"] 1. e4 *", "[C \"d\"] 1. e4 *"},
+      {"[A \"b\"] [C \"d] 1. e4 *", ""},
+      {"[A \"[C \"d\"] 1. e4 *\"] 2. d4 *", "[C \"d\"] 1. e4 *"},
+      // Only \s is whitespace: a vertical tab or a byte above 127 is part
+      // of its token.
+      {"[A \"b\"] 1. e4\v 1-0", ""},
+      {"[A \"b\"] 1. e4\xa0 1-0", ""},
+      {"[A \"b\"] 1. Qh4xe1=Q+ 1/2-1/2", "[A \"b\"] 1. Qh4xe1=Q+ 1/2-1/2"},
+      {"[A \"b\"] 1. O-O-O O-O 2. exd8=N# 0-1", "[A \"b\"] 1. O-O-O O-O 2. exd8=N# 0-1"},
+  };
+  auto engine = Engine(TSearch::searchGame, TMatchEngine::linear);
+  TGameScannerRig game;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    const TMatches expected = AllMatches(*engine, c.text);
+    ASSERT_EQ(AllMatches(*game.scanner, c.text), expected);
+    if (c.match.empty()) {
+      EXPECT_TRUE(expected.empty());
+    } else {
+      ASSERT_FALSE(expected.empty());
+      EXPECT_EQ(expected.front().front(), c.match);
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace quorvel
