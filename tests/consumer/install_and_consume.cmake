@@ -35,11 +35,23 @@ foreach(installed bin/quorvel share/man/man1/quorvel.1 share/doc/quorvel/LICENSE
     message(FATAL_ERROR "${installed} is not installed")
   endif()
 endforeach()
-file(GLOB_RECURSE internals ${prefix}/include/quorvel/pgn/matcher*.h
-  ${prefix}/include/quorvel/pgn/game_builder.h ${prefix}/include/quorvel/fileio/file_descriptor.h)
-if(internals)
-  message(FATAL_ERROR "internal headers installed: ${internals}")
-endif()
+# The classes of the public API, which the shared library exports (below),
+# and the only ones that the installed headers name as friends, besides the
+# library's own access point, which they declare (detail::).
+set(public TObject Exception EAssertionFailed EStringListError EListError EHeapMemoryError
+  EOutOfMemory EStreamError EFOpenError EFCreateError EFilerError EReadError EWriteError
+  ERegexError TChessGame TTagLines TTagList TMoveList TGroups TFile ParseGames TParseOptions
+  CompareFolded)
+file(GLOB_RECURSE headers ${prefix}/include/quorvel/*.h)
+foreach(header ${headers})
+  file(STRINGS ${header} friends REGEX "friend (class|struct) ")
+  foreach(friend ${friends})
+    string(REGEX REPLACE ".*friend (class|struct) ([A-Za-z_0-9:]+).*" "\\2" name "${friend}")
+    if(NOT name IN_LIST public AND NOT name MATCHES "^detail::")
+      message(FATAL_ERROR "${header} names ${name}, which is not public, as a friend")
+    endif()
+  endforeach()
+endforeach()
 
 # The installed program runs, whichever way it holds the library.
 file(WRITE ${QUORVEL_WORK_DIR}/sample.pgn "[White \"Anna\"]\n\n1. e4 1-0\n")
@@ -52,12 +64,9 @@ if(QUORVEL_SHARED)
   endif()
   # Every exported name of the library's namespace, in every symbol (a
   # member, a parameter's type, a template argument), is one of the public
-  # API's; an internal class or function that leaks shows up here.
-  set(public TObject Exception EAssertionFailed EStringListError EListError EHeapMemoryError
-    EOutOfMemory EStreamError EFOpenError EFCreateError EFilerError EReadError EWriteError
-    ERegexError EInOutError TChessGame TTagLines TTagList TMoveList TGroups TGroupIndex
-    TGroupNames GroupNames TSearch TSearchPatterns SearchPatterns TFile ParseGames TParseOptions
-    CompareFolded)
+  # API's; an internal class or function that leaks shows up here. The
+  # public names that are types or constants only (TGroupIndex, GroupNames,
+  # TSearch, SearchPatterns...) or wholly inline (EInOutError) have no symbol.
   run(nm -D --defined-only --demangle ${prefix}/lib/libquorvel.so)
   string(REGEX MATCHALL "quorvel::[A-Za-z_0-9]+" names "${output}")
   list(REMOVE_DUPLICATES names)

@@ -31,8 +31,6 @@ class QUORVEL_API TChessGame final : public TObject {
   std::string_view Termination;
 
  private:
-  friend class TGameBuilder;
-
   void Swap(TChessGame& other) noexcept;
 };
 

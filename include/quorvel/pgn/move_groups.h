@@ -9,6 +9,11 @@
 
 namespace quorvel {
 
+namespace detail {
+// The library's own access to the packed forms behind records and lists.
+struct TPackedAccess;
+}  // namespace detail
+
 // Index of a move component: the capture group of the move pattern that
 // holds it, 1 to 6.
 using TGroupIndex = std::uint8_t;
@@ -52,8 +57,7 @@ class QUORVEL_API TGroups {
   friend bool operator==(const TGroups&, const TGroups&) = default;
 
  private:
-  // The reader's side: packs components into records (pgn/move_record.h).
-  friend class TMoveRecord;
+  friend struct detail::TPackedAccess;
 
   std::uint32_t packed_ = 0;  // every component empty
 };

@@ -27,7 +27,7 @@ class QUORVEL_API TMoveList {
 
  private:
   friend class TChessGame;
-  friend class TGameBuilder;
+  friend struct detail::TPackedAccess;
   friend TIterator;
 
   TMoveList() = default;

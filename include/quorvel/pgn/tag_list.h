@@ -10,6 +10,11 @@ namespace quorvel {
 
 class TChessGame;
 
+namespace detail {
+// The library's own access to the packed forms behind records and lists.
+struct TPackedAccess;
+}  // namespace detail
+
 // Tag lines "name=value", sorted and free of duplicates: the tag pairs of a
 // game, as its field TagPairs holds them. Lines compare byte by byte after
 // folding ASCII and Latin-1 capital letters to small ones; a line that is a
@@ -54,7 +59,7 @@ class QUORVEL_API TTagLines {
 
  private:
   friend class TChessGame;
-  friend class TGameBuilder;
+  friend struct detail::TPackedAccess;
   friend TIterator;
 };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "pgn/game/packed_access.h"
 #include "pgn/game/packed_tags.h"
 
 namespace quorvel {
@@ -47,8 +48,7 @@ void TGameBuilder::Build(std::span<const TTagPair> pairs, std::span<const TGroup
   auto* block = new std::byte[movesOffset + moves_.Size()];
   WritePackedTags(block, lines_);
   moves_.Write(block + movesOffset);
-  game.TagPairs.packed_ = block;
-  game.Moves.packed_ = block + movesOffset;
+  detail::TPackedAccess::Adopt(game, block, movesOffset);
   game.Termination = LastingMarker(termination);
 }
 

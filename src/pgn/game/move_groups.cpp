@@ -174,7 +174,8 @@ std::array<std::string_view, kGroupCount> TGroups::Components() const {
 
 void TMoveRecord::Set(TGroups& record, TGroupIndex index, std::string_view text) {
   CheckIndex(index);
-  record.packed_ = (record.packed_ & ~FieldMask(index)) | InField(index, CheckedCode(index, text));
+  record =
+      FromPacked((Packed(record) & ~FieldMask(index)) | InField(index, CheckedCode(index, text)));
 }
 
 TGroups TMoveRecord::FromComponents(std::span<const std::string_view, kGroupCount> components) {

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "pgn/game/packed_access.h"
 #include "quorvel/pgn/move_groups.h"
 
 namespace quorvel {
@@ -44,11 +45,11 @@ class TMoveRecord {
     return std::uint32_t{code} << kFields[index - kFirstGroup].shift;
   }
 
-  static constexpr std::uint32_t Packed(TGroups record) { return record.packed_; }
+  static constexpr std::uint32_t Packed(TGroups record) {
+    return detail::TPackedAccess::Bits(record);
+  }
   static constexpr TGroups FromPacked(std::uint32_t packed) {
-    TGroups record;
-    record.packed_ = packed;
-    return record;
+    return detail::TPackedAccess::FromBits(packed);
   }
 
   // The record with all six components, PIECE first. Raises EAssertionFailed
