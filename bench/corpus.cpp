@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/game_generator.h"
-#include "pgn/match/matcher.h"
+#include "pgn/match/engines.h"
 #include "quorvel/pgn/search_patterns.h"
 
 namespace quorvel {
@@ -72,7 +72,7 @@ void RealCorpus(const std::string& folder, std::size_t size, const TCorpusSink& 
     if (entry.is_regular_file() && entry.path().extension() == ".pgn") files.push_back(entry);
   }
   std::sort(files.begin(), files.end());
-  const auto gameSearch = CreateMatcher(SearchPatterns[TSearch::searchGame], TMatchEngine::linear);
+  const auto gameSearch = CompilePattern(SearchPatterns[TSearch::searchGame], TMatchEngine::linear);
   std::vector<std::string> games;
   for (const auto& file : files) {
     const std::string text = ReadFile(file);

@@ -56,7 +56,7 @@ std::string_view MatchIn(std::string_view text, const TIterator& match) {
                      static_cast<std::size_t>((*match)[0].length()));
 }
 
-TReferenceGame ReadGame(std::string_view text) {
+TReferenceGame ReferenceGame(std::string_view text) {
   TReferenceGame game;
   for (TIterator tag = Matches(text, kTagPair); tag != TIterator(); ++tag) {
     AddTagLine(game.tagLines, (*tag)[1].str() + "=" + (*tag)[2].str());
@@ -79,7 +79,7 @@ TReferenceGame ReadGame(std::string_view text) {
 std::vector<TReferenceGame> ReadReferenceGames(std::string_view text) {
   std::vector<TReferenceGame> games;
   for (TIterator game = Matches(text, kGame); game != TIterator(); ++game) {
-    games.push_back(ReadGame(MatchIn(text, game)));
+    games.push_back(ReferenceGame(MatchIn(text, game)));
   }
   return games;
 }

@@ -1,27 +1,21 @@
 #include "pgn/game/game_builder.h"
 
-#include <array>
-
 #include "pgn/game/packed_access.h"
+#include "pgn/game/packed_bytes.h"
 #include "pgn/game/packed_tags.h"
+#include "pgn/game/termination_markers.h"
 
 namespace quorvel {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kMarkers{"1-0", "0-1", "1/2-1/2", "*"};
-
 // The marker of static storage that equals `termination`, so that a game
 // keeps a view of it instead of a copy.
 std::string_view LastingMarker(std::string_view termination) {
-  for (const std::string_view marker : kMarkers) {
+  for (const std::string_view marker : kTerminationMarkers) {
     if (marker == termination) return marker;
   }
   return {};
-}
-
-constexpr std::size_t AlignUp(std::size_t size, std::size_t alignment) {
-  return (size + alignment - 1) / alignment * alignment;
 }
 
 }  // namespace

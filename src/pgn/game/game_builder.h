@@ -7,16 +7,11 @@
 #include <vector>
 
 #include "pgn/game/packed_moves.h"
+#include "pgn/game/tag_pair.h"
 #include "quorvel/pgn/chess_game.h"
 #include "quorvel/pgn/move_groups.h"
 
 namespace quorvel {
-
-// A tag pair as the tag-pair search finds it.
-struct TTagPair {
-  std::string_view name;
-  std::string_view value;
-};
 
 // Fills games from what the reader collects for each, in one allocation of
 // the exact size per game. Its buffers are kept from game to game.

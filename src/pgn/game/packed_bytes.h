@@ -6,6 +6,12 @@
 
 namespace quorvel {
 
+// `size` rounded up to a multiple of `alignment`, where a packed form that
+// is read in units of `alignment` bytes starts.
+constexpr std::size_t AlignUp(std::size_t size, std::size_t alignment) {
+  return (size + alignment - 1) / alignment * alignment;
+}
+
 // A value at `at` in a run of bytes, and storing one there: the packed forms
 // of a game's block are bytes, not objects, so they are read and written by
 // copying.

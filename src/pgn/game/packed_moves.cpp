@@ -17,13 +17,9 @@ constexpr std::uint32_t kAllWhole = std::uint32_t{1} << 31;
 constexpr std::size_t kMaxCount = kAllWhole - 1;
 constexpr std::size_t kHeaderSize = sizeof(std::uint32_t);
 
-constexpr std::size_t AlignUp(std::size_t size) {
-  return (size + kPackedMovesAlignment - 1) / kPackedMovesAlignment * kPackedMovesAlignment;
-}
-
 // Where the records kept whole start, in a packed form with codes.
 constexpr std::size_t WholeOffset(std::size_t count) {
-  return AlignUp(kHeaderSize + count * sizeof(std::uint16_t));
+  return AlignUp(kHeaderSize + count * sizeof(std::uint16_t), kPackedMovesAlignment);
 }
 
 const std::byte* Codes(const std::byte* packed) { return packed + kHeaderSize; }

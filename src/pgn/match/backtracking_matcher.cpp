@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "pgn/match/matcher_engines.h"
+#include "pgn/match/engines.h"
 #include "quorvel/common/exceptions.h"
 
 namespace quorvel {
@@ -25,7 +25,7 @@ struct TJitStackDeleter {
   void operator()(pcre2_jit_stack* stack) const { pcre2_jit_stack_free(stack); }
 };
 
-std::string ErrorText(int code) {
+std::string PcreErrorText(int code) {
   std::array<PCRE2_UCHAR, 256> buffer{};
   pcre2_get_error_message(code, buffer.data(), buffer.size());
   return reinterpret_cast<const char*>(buffer.data());
@@ -43,7 +43,7 @@ class TBacktrackingMatcher final : public TMatcher {
     code_.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), 0,
                               &errorCode, &errorOffset, nullptr));
     if (!code_) {
-      throw ERegexError(ErrorText(errorCode) + " at offset " + std::to_string(errorOffset));
+      throw ERegexError(PcreErrorText(errorCode) + " at offset " + std::to_string(errorOffset));
     }
     // Without JIT support the interpreter serves, only slower.
     jitCompiled_ = pcre2_jit_compile(code_.get(), PCRE2_JIT_COMPLETE) == 0;
@@ -85,7 +85,7 @@ class TBacktrackingMatcher final : public TMatcher {
     if (result == PCRE2_ERROR_NOMEMORY || result == PCRE2_ERROR_HEAPLIMIT) {
       throw EOutOfMemory("Out of memory");
     }
-    if (result < 0) throw ERegexError(ErrorText(result));
+    if (result < 0) throw ERegexError(PcreErrorText(result));
     subject_ = subject;
     const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(matchData_.get());
     matchStart = offsets[0];
@@ -137,7 +137,7 @@ class TBacktrackingMatcher final : public TMatcher {
 
 }  // namespace
 
-std::unique_ptr<TMatcher> CreateBacktrackingMatcher(std::string_view pattern) {
+std::unique_ptr<TMatcher> CompileBacktracking(std::string_view pattern) {
   return std::make_unique<TBacktrackingMatcher>(pattern);
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pgn/match/matcher_engines.h"
+#include "pgn/match/engines.h"
 #include "quorvel/common/exceptions.h"
 
 namespace quorvel {
@@ -104,7 +104,7 @@ class TLinearMatcher final : public TMatcher {
 
 }  // namespace
 
-std::unique_ptr<TMatcher> CreateLinearMatcher(std::string_view pattern) {
+std::unique_ptr<TMatcher> CompileLinear(std::string_view pattern) {
   return std::make_unique<TLinearMatcher>(pattern);
 }
 

@@ -1,7 +1,7 @@
 #include "pgn/match/matcher.h"
 
 #include "common/list_index.h"
-#include "pgn/match/matcher_engines.h"
+#include "pgn/match/engines.h"
 #include "quorvel/common/exceptions.h"
 
 namespace quorvel {
@@ -50,13 +50,13 @@ void TMatcher::Captures(std::span<std::string_view> texts) const {
   for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = Capture(static_cast<int>(i) + 1);
 }
 
-std::unique_ptr<TMatcher> CreateMatcher(std::string_view pattern, TMatchEngine engine) {
+std::unique_ptr<TMatcher> CompilePattern(std::string_view pattern, TMatchEngine engine) {
   const std::string explicitPattern = WithExplicitClasses(pattern);
   switch (engine) {
     case TMatchEngine::linear:
-      return CreateLinearMatcher(explicitPattern);
+      return CompileLinear(explicitPattern);
     case TMatchEngine::backtracking:
-      return CreateBacktrackingMatcher(explicitPattern);
+      return CompileBacktracking(explicitPattern);
   }
   throw ERegexError("Unknown matching engine");
 }

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,19 +71,6 @@ class TMatcher {
   std::size_t matchEnd_ = 0;
   bool matched_ = false;
 };
-
-// The two engines behind a matcher.
-enum class TMatchEngine : std::uint8_t {
-  // Linear in the subject's length whatever the pattern; finding group 0 is
-  // fastest, other groups are worked out when first asked for.
-  linear,
-  // Backtracking, compiled to machine code; fast on short matches and
-  // quick to hand out every group, but a pattern with unbounded repetitions
-  // can cost time quadratic in the subject.
-  backtracking,
-};
-
-std::unique_ptr<TMatcher> CreateMatcher(std::string_view pattern, TMatchEngine engine);
 
 // `pattern` with \s, \w and \d (and \S, \W, \D outside brackets) written out
 // as the exact byte sets, so that no engine's own definition applies.

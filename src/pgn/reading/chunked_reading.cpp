@@ -208,7 +208,7 @@ bool TChunkReader::ReadChunk(TSequentialReader& reader, TChunk& chunk) {
       Publish(*fact);
       return true;
     }
-    reader.ReadGame(TextOf(match), chunk.games.emplace_back());
+    reader.FillGame(TextOf(match), chunk.games.emplace_back());
     if (match.end == chunk.limit) return true;
     fact = Search(reader, match.end);
   }
@@ -255,7 +255,7 @@ TGameList TChunkReader::Join(TSequentialReader& reader) {
         if (i < chunk.games.size()) {
           games.push_back(std::move(chunk.games[i]));
         } else {
-          reader.ReadGame(TextOf(match), games.emplace_back());
+          reader.FillGame(TextOf(match), games.emplace_back());
         }
         position = match.end;
         ++i;
@@ -271,7 +271,7 @@ TGameList TChunkReader::Join(TSequentialReader& reader) {
     const TFact fact = Search(reader, position);
     if (!fact.match) break;
     const TBounds match = *fact.match;
-    reader.ReadGame(TextOf(match), games.emplace_back());
+    reader.FillGame(TextOf(match), games.emplace_back());
     position = match.end;
   }
   return games;

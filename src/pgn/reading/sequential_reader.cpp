@@ -1,6 +1,6 @@
 #include "pgn/reading/sequential_reader.h"
 
-#include "pgn/match/search_engines.h"
+#include "pgn/match/engines.h"
 #include "pgn/scanners/game_scanner.h"
 
 namespace quorvel {
@@ -10,7 +10,7 @@ namespace {
 std::array<std::unique_ptr<TMatcher>, kSearchCount> CreateMatchers() {
   std::array<std::unique_ptr<TMatcher>, kSearchCount> matchers;
   for (std::size_t search = 0; search < kSearchCount; ++search) {
-    matchers[search] = CreateSearchMatcher(static_cast<TSearch>(search));
+    matchers[search] = CreateMatcher(static_cast<TSearch>(search));
   }
   return matchers;
 }
@@ -19,15 +19,15 @@ std::array<std::unique_ptr<TMatcher>, kSearchCount> CreateMatchers() {
 
 TSequentialReader::TSequentialReader()
     : matchers_(CreateMatchers()),
-      moveText_(Matcher(TSearch::searchFullMove), Matcher(TSearch::searchMove)) {
+      splitter_(Matcher(TSearch::searchFullMove), Matcher(TSearch::searchMove)) {
   std::unique_ptr<TMatcher>& gameSearch = matchers_[static_cast<std::size_t>(TSearch::searchGame)];
-  gameSearch = CreateGameScanner(std::move(gameSearch), moveText_, tagPairs_);
+  gameSearch = CreateGameScanner(std::move(gameSearch), splitter_, tagPairs_);
 }
 
 TGameList TSequentialReader::ReadAll(std::string_view text) {
   TGameList games;
   for (bool found = FindGame(text, 0); found; found = FindNextGame()) {
-    ReadGame(GameText(), games.emplace_back());
+    FillGame(GameText(), games.emplace_back());
   }
   return games;
 }
@@ -49,8 +49,8 @@ std::string_view TSequentialReader::GameText() const {
 // each right after the whitespace that ends the one before, and none in its
 // moves, which hold no "[". So where the game scanner walked this very
 // match and kept its pairs, they are those.
-void TSequentialReader::ReadGame(std::string_view gameText, TChessGame& game) {
-  if (!moveText_.Walked(gameText) || tagPairs_.empty()) {
+void TSequentialReader::FillGame(std::string_view gameText, TChessGame& game) {
+  if (!splitter_.Walked(gameText) || tagPairs_.empty()) {
     TMatcher& tagSearch = Matcher(TSearch::searchTagPair);
     tagPairs_.clear();
     std::array<std::string_view, 2> nameAndValue;
@@ -59,13 +59,8 @@ void TSequentialReader::ReadGame(std::string_view gameText, TChessGame& game) {
       tagPairs_.push_back({nameAndValue[0], nameAndValue[1]});
     }
   }
-  // A tag pair ends with the quote and the "]" after its value.
-  std::size_t tagSectionEnd = 0;
-  if (!tagPairs_.empty()) {
-    const std::string_view value = tagPairs_.back().value;
-    tagSectionEnd = static_cast<std::size_t>(value.data() + value.size() + 2 - gameText.data());
-  }
-  const std::vector<TGroups>& moves = moveText_.Read(gameText, tagSectionEnd);
+  const std::size_t tagSectionEnd = tagPairs_.empty() ? 0 : tagPairs_.back().EndIn(gameText);
+  const std::vector<TGroups>& moves = splitter_.Split(gameText, tagSectionEnd);
   TMatcher& terminationSearch = Matcher(TSearch::searchTermination);
   const std::string_view termination =
       terminationSearch.Search(gameText) ? terminationSearch.MatchText(0) : std::string_view{};

@@ -36,7 +36,7 @@ class TSequentialReader {
 
   // Fills `game`, a new one, from `gameText`, a whole match of the game
   // search.
-  void ReadGame(std::string_view gameText, TChessGame& game);
+  void FillGame(std::string_view gameText, TChessGame& game);
 
  private:
   TMatcher& Matcher(TSearch search) { return *matchers_[static_cast<std::size_t>(search)]; }
@@ -46,7 +46,7 @@ class TSequentialReader {
 
   std::array<std::unique_ptr<TMatcher>, kSearchCount> matchers_;
   std::vector<TTagPair> tagPairs_;
-  TMoveSplitter moveText_;
+  TMoveSplitter splitter_;
   TGameBuilder builder_;
 };
 

@@ -62,9 +62,10 @@ class TGameScanner final : public TMatcher {
     bool kept = true;
     while (const auto tagPair = TagPairAt(text, at)) {
       kept = kept && tagPairs_.size() < kMaxKeptTagPairs;
-      if (kept) tagPairs_.push_back({tagPair->name, tagPair->value});
-      const std::size_t next = SpaceEnd(text, tagPair->end);
-      if (next == tagPair->end) return kNone;
+      if (kept) tagPairs_.push_back(*tagPair);
+      const std::size_t end = tagPair->EndIn(text);
+      const std::size_t next = SpaceEnd(text, end);
+      if (next == end) return kNone;
       at = next;
     }
     if (!kept) tagPairs_.clear();

@@ -22,8 +22,8 @@ bool HoldsDotBeforeWhitespace(std::string_view text) {
 
 }  // namespace
 
-const std::vector<TGroups>& TMoveSplitter::Read(std::string_view gameText,
-                                                std::size_t tagSectionEnd) {
+const std::vector<TGroups>& TMoveSplitter::Split(std::string_view gameText,
+                                                 std::size_t tagSectionEnd) {
   const std::string_view tagSection = gameText.substr(0, tagSectionEnd);
   const bool tagSectionHoldsFullMoves = HoldsDotBeforeWhitespace(tagSection);
   if (!tagSectionHoldsFullMoves && Walked(gameText)) return records_;

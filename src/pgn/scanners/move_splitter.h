@@ -55,7 +55,7 @@ class TMoveSplitter {
   // (see above); valid until the next call. Those that ScanMoves kept when
   // it found this very match (the same bytes at the same place), unless the
   // tag section holds full moves of its own.
-  const std::vector<TGroups>& Read(std::string_view gameText, std::size_t tagSectionEnd);
+  const std::vector<TGroups>& Split(std::string_view gameText, std::size_t tagSectionEnd);
 
   // The full moves and the marker of the game match that begins at
   // `gameStart` in `text` and whose tag pairs, with the whitespace after

@@ -4,7 +4,7 @@
 
 namespace quorvel {
 
-std::optional<TTagPairMatch> TagPairAt(std::string_view text, std::size_t at) {
+std::optional<TTagPair> TagPairAt(std::string_view text, std::size_t at) {
   const std::size_t size = text.size();
   if (at >= size || text[at] != '[') return std::nullopt;
   const std::size_t nameStart = at + 1;
@@ -19,8 +19,8 @@ std::optional<TTagPairMatch> TagPairAt(std::string_view text, std::size_t at) {
       text[valueEnd + 1] != ']') {
     return std::nullopt;
   }
-  return TTagPairMatch{text.substr(nameStart, nameEnd - nameStart),
-                       text.substr(valueStart, valueEnd - valueStart), valueEnd + 2};
+  return TTagPair{text.substr(nameStart, nameEnd - nameStart),
+                  text.substr(valueStart, valueEnd - valueStart)};
 }
 
 namespace {
@@ -35,7 +35,7 @@ class TTagPairScanner final : public TMatcher {
         name_ = pair->name;
         value_ = pair->value;
         matchStart = bracket;
-        matchEnd = pair->end;
+        matchEnd = pair->EndIn(subject);
         return true;
       }
     }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "pgn/game/tag_pair.h"
 #include "pgn/match/matcher.h"
 
 namespace quorvel {
@@ -25,17 +26,9 @@ namespace quorvel {
 // name and space runs right after its "[", which hold no "[", and a value
 // from its quote to the next one, and no two scans share a value.
 
-// A tag pair found in a text: its name and value, views of the text, and
-// the position past its closing quote and "]".
-struct TTagPairMatch {
-  std::string_view name;
-  std::string_view value;
-  std::size_t end;
-};
-
 // The tag pair that the pattern matches at `at`; nothing when it matches
 // none there.
-std::optional<TTagPairMatch> TagPairAt(std::string_view text, std::size_t at);
+std::optional<TTagPair> TagPairAt(std::string_view text, std::size_t at);
 
 std::unique_ptr<TMatcher> CreateTagPairScanner();
 

@@ -2,12 +2,13 @@
 
 #include <array>
 
+#include "pgn/game/termination_markers.h"
+
 namespace quorvel {
 
 std::string_view TerminationMarkerAt(std::string_view text, std::size_t at) {
-  static constexpr std::array<std::string_view, 4> kMarkers{"1-0", "0-1", "1/2-1/2", "*"};
   const std::string_view rest = text.substr(at);
-  for (const std::string_view marker : kMarkers) {
+  for (const std::string_view marker : kTerminationMarkers) {
     if (rest.starts_with(marker)) return rest.substr(0, marker.size());
   }
   return {};

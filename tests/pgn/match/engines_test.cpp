@@ -1,26 +1,72 @@
-#include "pgn/match/search_engines.h"
+#include "pgn/match/engines.h"
 
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 namespace quorvel {
 
 namespace {
 
-// The searches that run over text of unbounded length with patterns that
-// repeat without bound must be on the linear engine; the hostile inputs of
-// pgn_hostile_tests show what the other choice costs.
-TEST(SearchEnginesTest, UnboundedSearchesRunOnTheLinearEngine) {
-  const struct {
-    TSearch search;
-    std::optional<TMatchEngine> engine;
-  } cases[] = {
-      {TSearch::searchGame, TMatchEngine::linear},       {TSearch::searchTagPair, std::nullopt},
-      {TSearch::searchFullMove, TMatchEngine::linear},   {TSearch::searchTermination, std::nullopt},
-      {TSearch::searchMove, TMatchEngine::backtracking},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.search));
-    EXPECT_EQ(SearchEngine(c.search), c.engine);
+// Whether `pattern` repeats something without bound: a "+" or "*" that is
+// neither escaped nor inside brackets.
+bool RepeatsWithoutBound(std::string_view pattern) {
+  bool inBrackets = false;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '\\') {
+      ++i;
+    } else if (c == '[') {
+      inBrackets = true;
+    } else if (c == ']') {
+      inBrackets = false;
+    } else if (!inBrackets && (c == '+' || c == '*')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(EnginesTest, RepeatsWithoutBoundTellsThePatterns) {
+  EXPECT_TRUE(RepeatsWithoutBound(R"(\[(\w+)\])"));
+  EXPECT_TRUE(RepeatsWithoutBound(R"((a){1,2})+)"));
+  EXPECT_FALSE(RepeatsWithoutBound(R"((1-0|\*)[+#]?)"));
+}
+
+// A pattern that repeats without bound costs a backtracking engine time
+// quadratic in the subject (pgn_hostile_tests shows it), so no such search
+// may run on one; a scanner written for the pattern is linear.
+TEST(EnginesTest, NoUnboundedSearchRunsOnTheBacktrackingEngine) {
+  for (std::size_t index = 0; index < kSearchCount; ++index) {
+    const auto search = static_cast<TSearch>(index);
+    SCOPED_TRACE(SearchPatterns[search]);
+    if (RepeatsWithoutBound(SearchPatterns[search])) {
+      EXPECT_NE(SearchEngine(search), TMatchEngine::backtracking);
+    }
+  }
+}
+
+// Each search's matcher, engine or scanner, has the groups of its pattern
+// and finds what the pattern on an engine finds.
+TEST(EnginesTest, EverySearchMatchesAsItsPatternDoes) {
+  const std::string_view subject = "x [Event \"E\"]\n1. e4 e5 2. Nf3 1-0 [Site \"S\"] 1. d4 *";
+  for (std::size_t index = 0; index < kSearchCount; ++index) {
+    const auto search = static_cast<TSearch>(index);
+    SCOPED_TRACE(SearchPatterns[search]);
+    auto matcher = CreateMatcher(search);
+    auto engine = CompilePattern(SearchPatterns[search], TMatchEngine::backtracking);
+    std::size_t matches = 0;
+    for (bool found = matcher->Search(subject), engineFound = engine->Search(subject);;
+         found = matcher->SearchAgain(), engineFound = engine->SearchAgain()) {
+      ASSERT_EQ(found, engineFound);
+      if (!found) break;
+      ++matches;
+      ASSERT_EQ(matcher->GroupCount(), engine->GroupCount());
+      for (int group = 0; group <= engine->GroupCount(); ++group) {
+        EXPECT_EQ(matcher->MatchText(group), engine->MatchText(group));
+      }
+    }
+    EXPECT_GT(matches, 0u);
   }
 }
 

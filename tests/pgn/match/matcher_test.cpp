@@ -1,4 +1,4 @@
-#include "pgn/match/matcher.h"
+#include "pgn/match/engines.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ TEST(WithExplicitClassesTest, WritesTheExactSetsOut) {
 class MatcherTest : public testing::TestWithParam<TMatchEngine> {
  protected:
   std::unique_ptr<TMatcher> Create(TSearch search) {
-    return CreateMatcher(SearchPatterns[search], GetParam());
+    return CompilePattern(SearchPatterns[search], GetParam());
   }
 
   // Group 0 of every successive match.

@@ -15,7 +15,7 @@
 
 #include "pgn/game/game_builder.h"
 #include "pgn/game/move_record.h"
-#include "pgn/match/matcher.h"
+#include "pgn/match/engines.h"
 #include "quorvel/pgn/parse_games.h"
 #include "quorvel/pgn/search_patterns.h"
 #include "quorvel/pgn/tag_list.h"
@@ -57,8 +57,8 @@ TDescription DescribePlainly(std::string_view text) {
   std::vector<std::unique_ptr<TMatcher>> matchers;
   for (std::size_t search = 0; search < kSearchCount; ++search) {
     matchers.push_back(
-        CreateMatcher(SearchPatterns[static_cast<TSearch>(search)],
-                      search == 0 ? TMatchEngine::linear : TMatchEngine::backtracking));
+        CompilePattern(SearchPatterns[static_cast<TSearch>(search)],
+                       search == 0 ? TMatchEngine::linear : TMatchEngine::backtracking));
   }
   TMatcher& gameSearch = *matchers[0];
   TMatcher& tagSearch = *matchers[1];
@@ -225,7 +225,7 @@ TEST(ReaderShortcutsTest, LinearSearchFindsTheLeftmostMatchPastFalseStarts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.subject);
     for (TMatchEngine engine : {TMatchEngine::linear, TMatchEngine::backtracking}) {
-      auto matcher = CreateMatcher(SearchPatterns[c.search], engine);
+      auto matcher = CompilePattern(SearchPatterns[c.search], engine);
       std::vector<std::string> matches;
       for (bool found = matcher->Search(c.subject); found; found = matcher->SearchAgain()) {
         matches.emplace_back(matcher->MatchText(0));

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pgn/match/matcher.h"
-#include "pgn/match/search_engines.h"
+#include "pgn/match/engines.h"
 #include "pgn/reading/sequential_reader.h"
 #include "pgn/scanners/game_scanner.h"
 #include "pgn/scanners/move_splitter.h"
@@ -38,13 +37,13 @@ TMatches AllMatches(TMatcher& matcher, std::string_view subject) {
 }
 
 std::unique_ptr<TMatcher> Engine(TSearch search, TMatchEngine engine) {
-  return CreateMatcher(SearchPatterns[search], engine);
+  return CompilePattern(SearchPatterns[search], engine);
 }
 
 // A game scanner with the matchers that its move walk needs.
 struct TGameScannerRig {
-  std::unique_ptr<TMatcher> fullMoveSearch = CreateSearchMatcher(TSearch::searchFullMove);
-  std::unique_ptr<TMatcher> moveSearch = CreateSearchMatcher(TSearch::searchMove);
+  std::unique_ptr<TMatcher> fullMoveSearch = CreateMatcher(TSearch::searchFullMove);
+  std::unique_ptr<TMatcher> moveSearch = CreateMatcher(TSearch::searchMove);
   TMoveSplitter moves{*fullMoveSearch, *moveSearch};
   std::vector<TTagPair> tagPairs;
   std::unique_ptr<TMatcher> scanner =
@@ -117,10 +116,10 @@ TEST(ScannersTest, FindWhatTheEnginesFind) {
 
 TEST(ScannersTest, KeepTheTagPairsAndRecordsThatTheReaderWouldFind) {
   TGameScannerRig game;
-  auto fullMoveSearch = CreateSearchMatcher(TSearch::searchFullMove);
-  auto moveSearch = CreateSearchMatcher(TSearch::searchMove);
+  auto fullMoveSearch = CreateMatcher(TSearch::searchFullMove);
+  auto moveSearch = CreateMatcher(TSearch::searchMove);
   TMoveSplitter plain(*fullMoveSearch, *moveSearch);
-  auto tagPairSearch = CreateSearchMatcher(TSearch::searchTagPair);
+  auto tagPairSearch = CreateMatcher(TSearch::searchTagPair);
   std::mt19937 random(7);
   for (std::size_t texts = 0; texts < 20'000; ++texts) {
     const std::string text = MadeUpText(random);
@@ -144,8 +143,8 @@ TEST(ScannersTest, KeepTheTagPairsAndRecordsThatTheReaderWouldFind) {
           EXPECT_EQ(kept[i].size(), pairs[i].size());
         }
       }
-      const std::vector<TGroups> expected = plain.Read(gameText, tagSectionEnd);
-      ASSERT_EQ(game.moves.Read(gameText, tagSectionEnd), expected);
+      const std::vector<TGroups> expected = plain.Split(gameText, tagSectionEnd);
+      ASSERT_EQ(game.moves.Split(gameText, tagSectionEnd), expected);
     }
   }
 }
@@ -190,7 +189,7 @@ TEST(ScannersTest, KeepNothingOnceAnotherAttemptHasBegun) {
   const std::string_view game = std::string_view(text).substr(0, reader.GameText().size());
   EXPECT_FALSE(reader.FindGame(text, game.size()));
   TChessGame read;
-  reader.ReadGame(game, read);
+  reader.FillGame(game, read);
   const TGameList expected = ParseGames(text);
   ASSERT_EQ(expected.size(), 1u);
   EXPECT_EQ(read.TagPairs.Count(), 2u);
