@@ -10,6 +10,7 @@
 
 #include "driver/assertion.h"
 #include "driver/error_report.h"
+#include "driver/exit_status.h"
 #include "driver/file_check.h"
 #include "driver/heap_growth.h"
 #include "driver/output_buffer.h"
@@ -19,15 +20,9 @@
 #include "quorvel/fileio/file.h"
 #include "quorvel/pgn/pgn.h"
 
-namespace {
-
-constexpr int kErrorStatus = 217;
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
   quorvel::GrowHeapsInLargeSteps();
-  quorvel::ReportTerminateAsOutOfMemory(kErrorStatus);
+  quorvel::ReportTerminateAsOutOfMemory(quorvel::kErrorStatus);
   // A file-size limit then fails the write with EFBIG, as a full disk does,
   // instead of killing the process, perhaps after its error report.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -48,5 +43,5 @@ int main(int argc, char* argv[]) {
     quorvel::WriteErrorReport(quorvel::Exception(error.what()));
   }
   output.FlushQuietly();
-  return kErrorStatus;
+  return quorvel::kErrorStatus;
 }

@@ -24,7 +24,8 @@ foreach(entry CMAKE_BUILD_TYPE:STRING= QUORVEL_TESTS:BOOL=OFF QUORVEL_BENCH:BOOL
   endif()
 endforeach()
 run(${CMAKE_COMMAND} --build ${build} --target help)
-foreach(target pgn_tests program_tests driver_tests corpus_builder floor parse_benchmark)
+foreach(target pgn_tests program_tests driver_tests quorvel_test_support corpus_builder floor
+    parse_benchmark)
   if(output MATCHES "\\.\\.\\. ${target}\n")
     message(FATAL_ERROR "the sub-project defines the target ${target}")
   endif()

@@ -10,15 +10,14 @@
 #include <array>
 #include <csignal>
 #include <cstdint>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "quorvel/common/exceptions.h"
-#include "test_support.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
 
 namespace quorvel {
 
@@ -108,13 +107,6 @@ class TPlainBuffer {
   std::array<char, kCapacity> bytes_;
 };
 
-std::string Contents(const std::string& path) {
-  std::ifstream stream(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << stream.rdbuf();
-  return contents.str();
-}
-
 // Writes `lines` to a descriptor made of /dev/full (every hand-over fails)
 // or of a file, then points the descriptor at the file and hands over what
 // is left.
@@ -138,7 +130,7 @@ TOutcome WriteAndCollect(bool full, const std::vector<TLine>& lines) {
   }
   close(descriptor);
   close(file);
-  outcome.handedOver = Contents(path);
+  outcome.handedOver = ReadFile(path);
   return outcome;
 }
 
@@ -211,7 +203,7 @@ TOutcome WriteWithLimit(const std::vector<TLine>& lines, rlim_t limit) {
   waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   return {!fromChild.empty() && fromChild[0] == '1',
-          Contents(path) + "|" + (fromChild.empty() ? "" : fromChild.substr(1))};
+          ReadFile(path) + "|" + (fromChild.empty() ? "" : fromChild.substr(1))};
 }
 
 // Wherever the system stops taking the report, the file, the error and

@@ -3,6 +3,7 @@
 // lost or torn, and a refused call changes nothing.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -22,7 +23,7 @@
 #include "fileio/file_descriptor.h"
 #include "quorvel/common/exceptions.h"
 #include "quorvel/fileio/file.h"
-#include "test_support.h"
+#include "support/temp_dir.h"
 
 namespace quorvel {
 

@@ -1,42 +1,32 @@
 #include "quorvel/fileio/file.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <future>
-#include <iterator>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "fileio/file_descriptor.h"
 #include "quorvel/common/exceptions.h"
-#include "test_support.h"
+#include "support/expect_throw.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
+#include "support/terminal.h"
 
 namespace quorvel {
 
 namespace {
-
-void WriteBytes(const std::string& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Opens `path` as a new open file description and locks it exclusively; the
 // result is not open when the lock is refused. flock locks belong to the
@@ -61,40 +51,6 @@ std::string Receive(int descriptor, std::size_t count) {
   return received;
 }
 
-// The other side of a pseudo-terminal in raw mode, so that the bytes pass
-// unchanged.
-class TTerminal {
- public:
-  TTerminal()
-      : master_(OpenMaster()),
-        path_(ptsname(master_.Get())),
-        // Held open, so that the terminal keeps its mode between the calls.
-        slave_(open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {
-    termios mode;
-    if (!slave_.IsOpen() || tcgetattr(slave_.Get(), &mode) != 0) {
-      throw std::runtime_error("no pseudo-terminal");
-    }
-    cfmakeraw(&mode);
-    tcsetattr(slave_.Get(), TCSANOW, &mode);
-  }
-
-  const std::string& Path() const { return path_; }
-  int Master() const { return master_.Get(); }
-
- private:
-  static TFileDescriptor OpenMaster() {
-    TFileDescriptor master(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
-    if (!master.IsOpen() || grantpt(master.Get()) != 0 || unlockpt(master.Get()) != 0) {
-      throw std::runtime_error("no pseudo-terminal");
-    }
-    return master;
-  }
-
-  TFileDescriptor master_;
-  std::string path_;
-  TFileDescriptor slave_;
-};
-
 std::string AllBytes() {
   std::string bytes;
   for (int value = 0; value < 256; ++value) bytes.push_back(static_cast<char>(value));
@@ -108,13 +64,13 @@ class FileTest : public ::testing::Test {
 
 TEST_F(FileTest, ReadTextOfAnEmptyFileIsEmpty) {
   const std::string path = dir_.Path("empty.txt");
-  WriteBytes(path, "");
+  WriteFile(path, "");
   EXPECT_EQ(TFile::ReadText(path), "");
 }
 
 TEST_F(FileTest, ReadTextReturnsEveryByteUnchanged) {
   const std::string path = dir_.Path("bytes.bin");
-  WriteBytes(path, AllBytes());
+  WriteFile(path, AllBytes());
   EXPECT_EQ(TFile::ReadText(path), AllBytes());
 }
 
@@ -148,9 +104,9 @@ TEST_F(FileTest, WriteTextLeavesExactlyTheContents) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.old);
     const std::string path = dir_.Path("written.txt");
-    WriteBytes(path, c.old);
+    WriteFile(path, c.old);
     TFile::WriteText(path, c.contents);
-    EXPECT_EQ(ReadBytes(path), c.contents);
+    EXPECT_EQ(ReadFile(path), c.contents);
   }
 }
 
@@ -167,10 +123,7 @@ TEST_F(FileTest, ReadTextReadsAPipeUntilItEnds) {
   // More than a pipe holds at once, so the reader must keep reading.
   std::string contents;
   while (contents.size() < 300'000) contents.append(AllBytes());
-  std::thread writer([&] {
-    std::ofstream(path, std::ios::binary)
-        .write(contents.data(), static_cast<std::streamsize>(contents.size()));
-  });
+  std::thread writer([&] { WriteFile(path, contents); });
   const std::string read = TFile::ReadText(path);
   writer.join();
   EXPECT_EQ(read, contents);
@@ -178,9 +131,9 @@ TEST_F(FileTest, ReadTextReadsAPipeUntilItEnds) {
 
 TEST_F(FileTest, ReadTextReadsADeviceByItsSizeOfZero) {
   // Devices that never end, and a terminal that has nothing to give.
-  const TTerminal terminal;
+  const TTerminal terminal = OpenTerminal();
   for (const std::string& path : {std::string("/dev/zero"), std::string("/dev/urandom"),
-                                  std::string("/dev/null"), terminal.Path()}) {
+                                  std::string("/dev/null"), terminal.path}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(TFile::ReadText(path), "");
   }
@@ -196,7 +149,7 @@ TEST_F(FileTest, WriteAndAppendReachFilesThatAreNotRegular) {
   ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
   const TFileDescriptor pipeReader(ends[0]);
   const TFileDescriptor pipeWriter(ends[1]);
-  const TTerminal terminal;
+  const TTerminal terminal = OpenTerminal();
   struct TCase {
     std::string name;
     std::string path;
@@ -206,7 +159,7 @@ TEST_F(FileTest, WriteAndAppendReachFilesThatAreNotRegular) {
       {"null device", "/dev/null", -1},
       {"pipe", "/proc/self/fd/" + std::to_string(pipeWriter.Get()), pipeReader.Get()},
       {"FIFO with a reader", fifo, fifoReader.Get()},
-      {"terminal", terminal.Path(), terminal.Master()},
+      {"terminal", terminal.path, terminal.master.Get()},
   };
   const std::string contents = AllBytes();
   for (const TCase& c : cases) {
@@ -239,7 +192,7 @@ TEST_F(FileTest, AFullDeviceIsAWriteError) {
 
 TEST_F(FileTest, StreamErrorsCarryTheSystemErrorNumber) {
   const std::string locked = dir_.Path("locked.txt");
-  WriteBytes(locked, "x");
+  WriteFile(locked, "x");
   const TFileDescriptor lock = LockThroughOwnDescription(locked);
   ASSERT_TRUE(lock.IsOpen());
   struct TCase {
@@ -270,7 +223,7 @@ TEST_F(FileTest, StreamErrorsCarryTheSystemErrorNumber) {
 
 TEST_F(FileTest, APathWithAZeroByteOpensNothing) {
   const std::string existing = dir_.Path("game.pgn");
-  WriteBytes(existing, "kept");
+  WriteFile(existing, "kept");
   const std::string path = existing + std::string(1, '\0') + ".bak";
   const std::string reason = "\": Invalid argument";
   ExpectThrowMessage<EFOpenError>([&] { TFile::ReadText(path); },
@@ -279,29 +232,29 @@ TEST_F(FileTest, APathWithAZeroByteOpensNothing) {
                                     "Unable to create file \"" + path + reason);
   ExpectThrowMessage<EFOpenError>([&] { TFile::AppendText(path, "x"); },
                                   "Unable to open file \"" + path + reason);
-  EXPECT_EQ(ReadBytes(existing), "kept");
+  EXPECT_EQ(ReadFile(existing), "kept");
 }
 
 TEST_F(FileTest, AppendTextCreatesAMissingFile) {
   const std::string path = dir_.Path("new.txt");
   TFile::AppendText(path, "1. e4 e5\n");
-  EXPECT_EQ(ReadBytes(path), "1. e4 e5\n");
+  EXPECT_EQ(ReadFile(path), "1. e4 e5\n");
 }
 
 TEST_F(FileTest, AppendTextKeepsTheOldBytesAndAddsAfterThem) {
   const std::string path = dir_.Path("old.txt");
-  WriteBytes(path, std::string("1. e4\0\r\n", 8));
+  WriteFile(path, std::string("1. e4\0\r\n", 8));
   TFile::AppendText(path, "2. Nf3");
-  EXPECT_EQ(ReadBytes(path), std::string("1. e4\0\r\n2. Nf3", 14));
+  EXPECT_EQ(ReadFile(path), std::string("1. e4\0\r\n2. Nf3", 14));
 }
 
 TEST_F(FileTest, AppendTextFollowsASymbolicLink) {
   const std::string target = dir_.Path("target.txt");
   const std::string link = dir_.Path("link.txt");
-  WriteBytes(target, "old ");
+  WriteFile(target, "old ");
   std::filesystem::create_symlink(target, link);
   TFile::AppendText(link, "new");
-  EXPECT_EQ(ReadBytes(target), "old new");
+  EXPECT_EQ(ReadFile(target), "old new");
 }
 
 TEST_F(FileTest, AppendTextToADirectoryCannotCreate) {
@@ -334,13 +287,13 @@ TEST_F(FileTest, AFileLockedElsewhereIsRefusedAndKeptWhole) {
                                          "Unable to open file " + refused);
        }},
   };
-  WriteBytes(path, "old contents");
+  WriteFile(path, "old contents");
   const TFileDescriptor lock = LockThroughOwnDescription(path);
   ASSERT_TRUE(lock.IsOpen());
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
     c.expectRefused();
-    EXPECT_EQ(ReadBytes(path), "old contents");
+    EXPECT_EQ(ReadFile(path), "old contents");
   }
 }
 

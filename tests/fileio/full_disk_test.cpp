@@ -2,6 +2,7 @@
 // a limit on the file size. A call that cannot store all its bytes raises
 // EWriteError and leaves the file as it was.
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -9,23 +10,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
 #include "quorvel/common/exceptions.h"
 #include "quorvel/fileio/file.h"
-#include "test_support.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
 
 namespace quorvel {
 
 namespace {
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // `size` bytes of `letter`, a line feed after every 63.
 std::string Filler(std::size_t size, char letter) {
@@ -92,10 +87,10 @@ TEST_F(SmallFileSystem, ContentsThatDoNotFitLeaveTheFileAsItWas) {
     };
     if (c.fits) {
       call();
-      EXPECT_EQ(ReadBytes(path), c.call == write ? contents : old + contents);
+      EXPECT_EQ(ReadFile(path), c.call == write ? contents : old + contents);
     } else {
       EXPECT_EQ(WriteErrorNumber(call), ENOSPC);
-      EXPECT_EQ(ReadBytes(path), old);
+      EXPECT_EQ(ReadFile(path), old);
     }
     std::remove(path.c_str());
   }
@@ -110,10 +105,10 @@ TEST_F(SmallFileSystem, AFullFileSystemStillTakesContentsThatNeedNoMoreRoom) {
   while (WriteErrorNumber([&] { TFile::AppendText(rest, std::string(4096, 'r')); }) == -1) {
   }
   EXPECT_EQ(WriteErrorNumber([&] { TFile::AppendText(path, std::string(5000, 'n')); }), ENOSPC);
-  EXPECT_EQ(ReadBytes(path), old);
+  EXPECT_EQ(ReadFile(path), old);
   const std::string shorter = Filler(200'000, 'n');
   TFile::WriteText(path, shorter);
-  EXPECT_EQ(ReadBytes(path), shorter);
+  EXPECT_EQ(ReadFile(path), shorter);
 }
 
 constexpr rlim_t kFileSizeLimit = 100'000;
@@ -152,7 +147,7 @@ TEST(FileSizeLimit, ContentsBeyondTheLimitLeaveTheFileAsItWas) {
     TFile::WriteText(path, old);
     EXPECT_EXIT(ReportUnderFileSizeLimit([&] { c.call(path, Filler(c.newSize, 'n')); }),
                 testing::ExitedWithCode(0), "error number " + std::to_string(EFBIG) + "\n");
-    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(ReadFile(path), old);
   }
 }
 

@@ -2,51 +2,30 @@
 // output that fails part way through the report, devices that never end,
 // and input bytes that the notation does not expect.
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstddef>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "driver/exit_status.h"
 #include "program_fixtures.h"
-#include "run_program.h"
-#include "test_support.h"
+#include "support/error_report.h"
+#include "support/files.h"
+#include "support/repeat.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
 
 namespace quorvel {
 
 namespace {
 
-constexpr int kErrorStatus = 217;
-constexpr std::size_t kBufferSize = 256;
+class Faults : public TProgramTest {};
 
-TRunResult RunQuorvel(const TRun& run) { return RunProgram(QUORVEL_PROGRAM, run); }
-
-std::string Repeated(std::string_view text, std::size_t times) {
-  std::string repeated;
-  repeated.reserve(text.size() * times);
-  for (std::size_t i = 0; i < times; ++i) repeated += text;
-  return repeated;
-}
-
-// A move line of a move that has nothing but its destination.
-std::string MoveLine(int k, std::string_view square) {
-  return std::to_string(k) + ". PIECE=[] DISAMBIGUATION=[] CAPTURE=[] SQUARE=[" +
-         std::string(square) + "] PROMOTION=[] CHECK=[] \n";
-}
-
-// `errorLine` is matched literally; it holds no regular-expression syntax.
-void ExpectErrorReport(const TRunResult& result, const std::string& errorLine) {
-  EXPECT_EQ(result.exitStatus, kErrorStatus);
-  static const std::string kAddress = "\\$[0-9A-F]{16}";
-  const std::regex layout("An unhandled exception occurred at (" + kAddress + "):\n" + errorLine +
-                          "\n  \\1\n(  " + kAddress + "\n){0,16}\n");
-  EXPECT_TRUE(std::regex_match(result.standardError, layout)) << result.standardError;
-}
-
-TEST(Faults, ReportsRunningOutOfMemoryWhileHoldingTheGames) {
+TEST_F(Faults, ReportsRunningOutOfMemoryWhileHoldingTheGames) {
 #if defined(QUORVEL_UNDER_SANITIZER)
   GTEST_SKIP() << "the sanitizer reserves more address space than the limit leaves";
 #endif
@@ -56,7 +35,7 @@ TEST(Faults, ReportsRunningOutOfMemoryWhileHoldingTheGames) {
   constexpr std::size_t kTextSize = std::size_t{64} << 20;
   TTempDir folder;
   const std::string_view game = "[a \"b\"] 1. e4 *\n";
-  WriteFile(folder.Path("games.pgn"), Repeated(game, kTextSize / game.size()));
+  WriteFile(folder.Path("games.pgn"), Repeat(game, kTextSize / game.size()));
   WriteFile(folder.Path("spaces.pgn"), std::string(kTextSize, ' '));
 
   const TRunResult spaces =
@@ -73,12 +52,11 @@ TEST(Faults, ReportsRunningOutOfMemoryWhileHoldingTheGames) {
 // libraries can be loaded, memory runs short before the runtime has set
 // aside its reserve for exceptions, and then it cannot even allocate the
 // bad_alloc that it is to throw.
-TEST(Faults, ReportsRunningOutOfMemoryAtEveryLimitItStartsUnder) {
+TEST_F(Faults, ReportsRunningOutOfMemoryAtEveryLimitItStartsUnder) {
 #if defined(QUORVEL_UNDER_SANITIZER)
   GTEST_SKIP() << "the sanitizer reserves more address space than the limit leaves";
 #endif
-  const TFixtureFiles fixtures;
-  const std::string sample = fixtures.CopyOf(QUORVEL_SAMPLE);
+  const std::string sample = files_.CopyOf(QUORVEL_SAMPLE);
   const TRunResult unlimited = RunQuorvel({.arguments = {sample}});
   ASSERT_EQ(unlimited.exitStatus, 0);
   // The loader ends with 127 when it cannot map the program.
@@ -112,15 +90,14 @@ TEST(Faults, ReportsRunningOutOfMemoryAtEveryLimitItStartsUnder) {
 // buffers: the report then goes on without its writer thread. So from the
 // smallest limit under which the run succeeds (below it, the loader or the
 // reading fails) every larger one succeeds as well.
-TEST(Faults, RunsUnderEveryAddressSpaceLimitThatLeavesRoomForTheGames) {
+TEST_F(Faults, RunsUnderEveryAddressSpaceLimitThatLeavesRoomForTheGames) {
 #if defined(QUORVEL_UNDER_SANITIZER)
   GTEST_SKIP() << "the sanitizer reserves more address space than the limit leaves";
 #endif
   TTempDir folder;
-  const TFixtureFiles fixtures;
   const std::string games = folder.Path("games.pgn");
-  WriteFile(games, Repeated(ReadFile(fixtures.Fixture("program_example.pgn")), 2000));
-  const std::string report = Repeated(kExampleReport, 2000);
+  WriteFile(games, Repeat(ReadFile(Fixture("program_example.pgn")), 2000));
+  const std::string report = Repeat(kExampleReport, 2000);
   constexpr rlim_t kMiB = 1 << 20;
   std::vector<rlim_t> limits;
   for (rlim_t limit = 4 * kMiB; limit < 40 * kMiB; limit += kMiB) limits.push_back(limit);
@@ -162,21 +139,20 @@ TRun WithReaderThatLeaves(TRun run, std::size_t count) {
   return run;
 }
 
-TEST(Faults, ReportsOutputThatFailsPartWay) {
+TEST_F(Faults, ReportsOutputThatFailsPartWay) {
   if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "prlimit is not installed";
   TTempDir folder;
-  const TFixtureFiles fixtures;
   const std::string games = folder.Path("games.pgn");
   // Ten games make a report that ends in a partly filled buffer; a thousand
   // are more than a pipe holds.
-  WriteFile(games, Repeated(ReadFile(fixtures.Fixture("program_example.pgn")), 10));
-  const std::string report = Repeated(kExampleReport, 10);
+  WriteFile(games, Repeat(ReadFile(Fixture("program_example.pgn")), 10));
+  const std::string report = Repeat(kExampleReport, 10);
   ASSERT_NE(report.size() % kBufferSize, 0u);
   const std::size_t fullBuffers = report.size() / kBufferSize;
   const std::string manyGames = folder.Path("many.pgn");
-  WriteFile(manyGames, Repeated(ReadFile(fixtures.Fixture("program_example.pgn")), 1000));
+  WriteFile(manyGames, Repeat(ReadFile(Fixture("program_example.pgn")), 1000));
   // Every report here starts as this one does.
-  const std::string longReport = Repeated(kExampleReport, 1000);
+  const std::string longReport = Repeat(kExampleReport, 1000);
 
   const struct {
     const char* name;
@@ -202,10 +178,9 @@ TEST(Faults, ReportsOutputThatFailsPartWay) {
 // The program ignores the signal itself, so the write past the limit fails
 // with EFBIG and ends the run as a full disk does, wherever the limit falls:
 // inside a buffer, at a buffer's end, at the last hand-over.
-TEST(Faults, ReportsAFileSizeLimitAsAFullDisk) {
+TEST_F(Faults, ReportsAFileSizeLimitAsAFullDisk) {
   if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "prlimit is not installed";
-  const TFixtureFiles fixtures;
-  const std::string sample = fixtures.CopyOf(QUORVEL_SAMPLE);
+  const std::string sample = files_.CopyOf(QUORVEL_SAMPLE);
   const TRunResult unlimited = RunQuorvel({.arguments = {sample}});
   ASSERT_EQ(unlimited.exitStatus, 0);
   const std::string& report = unlimited.standardOutput;
@@ -237,15 +212,14 @@ TRun WithStackLimit(TRun run, std::size_t limit) {
   return run;
 }
 
-TEST(Faults, RunsOnASmallStack) {
+TEST_F(Faults, RunsOnASmallStack) {
   if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "prlimit is not installed";
 #if defined(QUORVEL_UNDER_SANITIZER)
   GTEST_SKIP() << "the sanitizer's frames are larger than the limit";
 #endif
   constexpr std::size_t kStack = 64 * 1024;
   TTempDir folder;
-  const TFixtureFiles fixtures;
-  const std::string sample = fixtures.CopyOf(QUORVEL_SAMPLE);
+  const std::string sample = files_.CopyOf(QUORVEL_SAMPLE);
   const TRunResult unlimited = RunQuorvel({.arguments = {sample}});
   ASSERT_EQ(unlimited.exitStatus, 0);
   const TRunResult limited = RunQuorvel(WithStackLimit({.arguments = {sample}}, kStack));
@@ -269,8 +243,7 @@ TEST(Faults, RunsOnASmallStack) {
     if (k % 2 == 0) game += std::to_string(k / 2 + 1) + ".";
     game += " N";
     game += kSquares[k % 4];
-    expected += std::to_string(k) + ". PIECE=[N] DISAMBIGUATION=[] CAPTURE=[] SQUARE=[" +
-                std::string(kSquares[k % 4]) + "] PROMOTION=[] CHECK=[] \n";
+    expected += MoveLine(k, "N", "", "", kSquares[k % 4]);
     if (k % 2 == 1) game += ' ';
   }
   game += "1/2-1/2\n";
@@ -284,7 +257,7 @@ TEST(Faults, RunsOnASmallStack) {
   EXPECT_TRUE(longGame.standardOutput == expected);
 }
 
-TEST(Faults, ReadsADeviceThatNeverEndsByItsSizeOfZero) {
+TEST_F(Faults, ReadsADeviceThatNeverEndsByItsSizeOfZero) {
   for (const char* device : {"/dev/zero", "/dev/urandom"}) {
     SCOPED_TRACE(device);
     const TRunResult result = RunQuorvel({.arguments = {device}});
@@ -293,14 +266,15 @@ TEST(Faults, ReadsADeviceThatNeverEndsByItsSizeOfZero) {
   }
 }
 
-TEST(Faults, ReadsBytesTheNotationDoesNotExpect) {
+TEST_F(Faults, ReadsBytesTheNotationDoesNotExpect) {
   const struct {
     const char* fixture;
     std::string report;
   } cases[] = {
       // Zero bytes are kept in a tag value and break a game between moves.
-      {"faults_zero_bytes.pgn", std::string("White=A\0B\nWhite=A\0B\n", 20) + MoveLine(0, "e4") +
-                                    MoveLine(1, "e5") + "1-0\n"},
+      {"faults_zero_bytes.pgn", std::string("White=A\0B\nWhite=A\0B\n", 20) +
+                                    MoveLine(0, "", "", "", "e4") + MoveLine(1, "", "", "", "e5") +
+                                    "1-0\n"},
       // Every character is followed by a zero byte: no tag pair anywhere.
       {"faults_utf16.pgn", ""},
       // The byte-order mark is text before the first game.
@@ -312,21 +286,20 @@ TEST(Faults, ReadsBytesTheNotationDoesNotExpect) {
        "White=J\xF6rg\nBlack=\xC4"
        "a\nBLACK=\xE4"
        "b\nEvent=\xD7\nevent=\xF7\nWhite=J\xF6rg\n" +
-           MoveLine(0, "e4") + "*\n"},
+           MoveLine(0, "", "", "", "e4") + "*\n"},
       {"faults_lone_bracket.pgn", ""},
       // Carriage returns alone separate lines as well as line feeds do.
       {"faults_carriage_returns.pgn", kExampleReport},
-      {"faults_form_feeds.pgn",
-       "White=Anna\nWhite=Anna\n" + MoveLine(0, "e4") + MoveLine(1, "e5") + "1-0\n"},
+      {"faults_form_feeds.pgn", "White=Anna\nWhite=Anna\n" + MoveLine(0, "", "", "", "e4") +
+                                    MoveLine(1, "", "", "", "e5") + "1-0\n"},
       // A vertical tab is no space: after a tag pair or between moves it
       // breaks the game; in a value it stays.
-      {"faults_vertical_tabs.pgn",
-       "White=B\vb\nWhite=B\vb\n" + MoveLine(0, "d4") + MoveLine(1, "d5") + "0-1\n"},
+      {"faults_vertical_tabs.pgn", "White=B\vb\nWhite=B\vb\n" + MoveLine(0, "", "", "", "d4") +
+                                       MoveLine(1, "", "", "", "d5") + "0-1\n"},
   };
-  const TFixtureFiles fixtures;
   for (const auto& bytesCase : cases) {
     SCOPED_TRACE(bytesCase.fixture);
-    const TRunResult result = RunQuorvel({.arguments = {fixtures.Fixture(bytesCase.fixture)}});
+    const TRunResult result = RunQuorvel({.arguments = {Fixture(bytesCase.fixture)}});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardError, "");
     EXPECT_EQ(result.standardOutput, bytesCase.report);

@@ -1,6 +1,7 @@
 // Observes with strace how the program hands its report to the system: one
 // write call per full buffer, and on a terminal one per write statement.
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,15 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/exit_status.h"
 #include "program_fixtures.h"
-#include "run_program.h"
-#include "test_support.h"
+#include "support/files.h"
+#include "support/repeat.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
 
 namespace quorvel {
 
 namespace {
-
-constexpr std::size_t kBufferSize = 256;
 
 // strace from the search path, when it is installed and may trace here.
 std::string Strace() {
@@ -51,7 +53,7 @@ TTracedRun RunTraced(const std::string& strace, TRun run, bool allTaken = true) 
       strace, "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e", "trace=write", "-o", trace};
   wrapper.insert(wrapper.end(), run.wrapper.begin(), run.wrapper.end());
   run.wrapper = wrapper;
-  TTracedRun traced{RunProgram(QUORVEL_PROGRAM, run), {}, {}};
+  TTracedRun traced{RunQuorvel(run), {}, {}};
   std::istringstream lines(ReadFile(trace));
   // 4242  write(1, "White=Anna\n", 11)            = 11
   constexpr std::string_view kCall = "write(1, ";
@@ -73,34 +75,25 @@ TTracedRun RunTraced(const std::string& strace, TRun run, bool allTaken = true) 
   return traced;
 }
 
-class HandOver : public testing::Test {
+class HandOver : public TProgramTest {
  protected:
   void SetUp() override {
     strace_ = Strace();
     if (strace_.empty()) GTEST_SKIP() << "strace is not installed or cannot trace here";
   }
 
-  std::string Fixture(std::string_view name) const { return files_.Fixture(name); }
-
   std::string strace_;
-  TFixtureFiles files_;
 };
-
-std::string Repeated(const std::string& text, int times) {
-  std::string repeated;
-  for (int i = 0; i < times; ++i) repeated += text;
-  return repeated;
-}
 
 TEST_F(HandOver, WritesFullBuffersToAFileOrAPipe) {
   TTempDir folder;
   const std::string games = folder.Path("games.pgn");
-  WriteFile(games, Repeated(ReadFile(Fixture("program_example.pgn")) + "\n", 50));
+  WriteFile(games, Repeat(ReadFile(Fixture("program_example.pgn")) + "\n", 50));
   for (const TOutput output : {TOutput::file, TOutput::pipe}) {
     SCOPED_TRACE(output == TOutput::file ? "file" : "pipe");
     const TTracedRun traced = RunTraced(strace_, {.arguments = {games}, .output = output});
     EXPECT_EQ(traced.result.exitStatus, 0);
-    EXPECT_EQ(traced.result.standardOutput, Repeated(kExampleReport, 50));
+    EXPECT_EQ(traced.result.standardOutput, Repeat(kExampleReport, 50));
     ASSERT_FALSE(traced.writes.empty());
     for (std::size_t call = 0; call + 1 < traced.writes.size(); ++call) {
       EXPECT_EQ(traced.writes[call], kBufferSize) << "write call " << call;
@@ -119,14 +112,14 @@ TEST_F(HandOver, StopsAtAFailedHandOver) {
   if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "prlimit is not installed";
   TTempDir folder;
   const std::string games = folder.Path("games.pgn");
-  WriteFile(games, Repeated(ReadFile(Fixture("program_example.pgn")) + "\n", 200));
+  WriteFile(games, Repeat(ReadFile(Fixture("program_example.pgn")) + "\n", 200));
   // The fifth full buffer crosses the limit, which falls inside a move line.
   constexpr std::size_t kLimit = 4 * kBufferSize + 100;
   TRun run{.arguments = {games}};
   run.wrapper = {"/usr/bin/prlimit", "--fsize=" + std::to_string(kLimit), "--"};
   const TTracedRun traced = RunTraced(strace_, run, false);
-  EXPECT_EQ(traced.result.exitStatus, 217);
-  EXPECT_EQ(traced.result.standardOutput, Repeated(kExampleReport, 200).substr(0, kLimit));
+  EXPECT_EQ(traced.result.exitStatus, kErrorStatus);
+  EXPECT_EQ(traced.result.standardOutput, Repeat(kExampleReport, 200).substr(0, kLimit));
   ASSERT_EQ(traced.writes.size(), 6u);
   for (std::size_t call = 0; call < 5; ++call) EXPECT_EQ(traced.writes[call], kBufferSize);
   EXPECT_EQ(traced.taken, (std::vector<long>{256, 256, 256, 256, 100, -1}));

@@ -1,11 +1,14 @@
 // A file of one 100 MB line without a line feed: a game whose first tag value
 // fills nearly all of it. Slow, so it runs under the CTest label "slow".
 
+#include <gtest/gtest.h>
 #include <cstddef>
 #include <string>
 
-#include "run_program.h"
-#include "test_support.h"
+#include "program_fixtures.h"
+#include "support/files.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
 
 namespace quorvel {
 
@@ -23,7 +26,7 @@ TEST(LongLine, ReadsAGameOnOneHundredMegabyteLine) {
   const std::string path = folder.Path("long_line.pgn");
   WriteFile(path, "[Event \"" + value + "\"] [White \"Anna\"] 1. e4 e5 1-0");
 
-  const TRunResult result = RunProgram(QUORVEL_PROGRAM, {.arguments = {path}});
+  const TRunResult result = RunQuorvel({.arguments = {path}});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.standardError, "");
   const std::string report =

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "test_support.h"
+#include "support/files.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
 
 // Under the address or the thread sanitizer, which reserve terabytes of
 // address space and enlarge every stack frame, the program cannot run under
@@ -19,6 +24,12 @@
 
 namespace quorvel {
 
+// The size of the buffer through which the program writes its report.
+inline constexpr std::size_t kBufferSize = 256;
+
+// Runs the built program.
+inline TRunResult RunQuorvel(const TRun& run) { return RunProgram(QUORVEL_PROGRAM, run); }
+
 // Private copies of fixture files for one test. The program holds an
 // exclusive lock on the file it reads, so tests that run at the same time
 // must not read the same file.
@@ -32,13 +43,29 @@ class TFixtureFiles {
   }
 
   // A copy of the fixture file `name` in tests/data.
-  std::string Fixture(std::string_view name) const {
-    return CopyOf(std::filesystem::path(QUORVEL_TEST_DATA) / name);
-  }
+  std::string Fixture(std::string_view name) const { return CopyOf(FixturePath(name)); }
 
  private:
   TTempDir folder_;
 };
+
+// A test of the program, with private copies of the fixture files.
+class TProgramTest : public testing::Test {
+ protected:
+  std::string Fixture(std::string_view name) const { return files_.Fixture(name); }
+
+  TFixtureFiles files_;
+};
+
+// A move line as the report prints it.
+inline std::string MoveLine(int k, std::string_view piece, std::string_view disambiguation,
+                            std::string_view capture, std::string_view square,
+                            std::string_view promotion = "", std::string_view check = "") {
+  return std::to_string(k) + ". PIECE=[" + std::string(piece) + "] DISAMBIGUATION=[" +
+         std::string(disambiguation) + "] CAPTURE=[" + std::string(capture) + "] SQUARE=[" +
+         std::string(square) + "] PROMOTION=[" + std::string(promotion) + "] CHECK=[" +
+         std::string(check) + "] \n";
+}
 
 // The report of program_example.pgn.
 inline const std::string kExampleReport =

@@ -2,6 +2,7 @@
 // output, standard error and exit status.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -16,60 +17,18 @@
 #include <vector>
 
 #include "program_fixtures.h"
-#include "run_program.h"
-#include "test_support.h"
+#include "support/error_report.h"
+#include "support/files.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
 
 namespace quorvel {
 
 namespace {
 
-constexpr int kErrorStatus = 217;
-
-TRunResult RunQuorvel(const TRun& run) { return RunProgram(QUORVEL_PROGRAM, run); }
-
-// A move line as the report prints it.
-std::string MoveLine(int k, std::string_view piece, std::string_view disambiguation,
-                     std::string_view capture, std::string_view square,
-                     std::string_view promotion = "", std::string_view check = "") {
-  std::ostringstream line;
-  line << k << ". PIECE=[" << piece << "] DISAMBIGUATION=[" << disambiguation << "] CAPTURE=["
-       << capture << "] SQUARE=[" << square << "] PROMOTION=[" << promotion << "] CHECK=[" << check
-       << "] \n";
-  return line.str();
-}
-
-// "$" and 16 upper-case hexadecimal digits.
-bool IsAddress(std::string_view text) {
-  return text.size() == 17 && text[0] == '$' &&
-         text.find_first_not_of("0123456789ABCDEF", 1) == std::string_view::npos;
-}
-
-// The error report's layout: the address, the error, the same address again
-// and at most 16 callers, an empty line.
-void ExpectErrorReport(const std::string& report, std::string_view error) {
-  SCOPED_TRACE(report);
-  std::vector<std::string> lines;
-  std::istringstream stream(report);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  ASSERT_TRUE(report.ends_with("\n"));
-  ASSERT_GE(lines.size(), 4u);
-  ASSERT_LE(lines.size(), 2 + 1 + 16 + 1u);
-  constexpr std::string_view kFirst = "An unhandled exception occurred at ";
-  ASSERT_TRUE(lines[0].starts_with(kFirst) && lines[0].ends_with(":"));
-  const std::string address = lines[0].substr(kFirst.size(), lines[0].size() - kFirst.size() - 1);
-  EXPECT_TRUE(IsAddress(address));
-  EXPECT_EQ(lines[1], error);
-  EXPECT_EQ(lines[2], "  " + address);
-  for (std::size_t frame = 3; frame + 1 < lines.size(); ++frame) {
-    EXPECT_TRUE(lines[frame].starts_with("  ") && IsAddress(lines[frame].substr(2)));
-  }
-  EXPECT_EQ(lines.back(), "");
-}
-
 void ExpectError(const TRunResult& result, std::string_view error) {
-  EXPECT_EQ(result.exitStatus, kErrorStatus);
   EXPECT_EQ(result.standardOutput, "");
-  ExpectErrorReport(result.standardError, error);
+  ExpectErrorReport(result, error);
 }
 
 void ExpectReport(const TRunResult& result, const std::string& report) {
@@ -95,12 +54,7 @@ std::string AssertionError() {
          std::to_string(AssertionLine()) + ")";
 }
 
-class Program : public testing::Test {
- protected:
-  std::string Fixture(std::string_view name) const { return files_.Fixture(name); }
-
-  TFixtureFiles files_;
-};
+class Program : public TProgramTest {};
 
 struct TReportCase {
   const char* name;
@@ -254,9 +208,7 @@ TEST_F(Program, ReportsOutputThatTheSystemRefuses) {
   };
   for (const auto& refusedCase : cases) {
     SCOPED_TRACE(refusedCase.name);
-    const TRunResult result = RunQuorvel(refusedCase.run);
-    EXPECT_EQ(result.exitStatus, kErrorStatus);
-    ExpectErrorReport(result.standardError, "EInOutError: Disk Full");
+    ExpectErrorReport(RunQuorvel(refusedCase.run), "EInOutError: Disk Full");
   }
 }
 

@@ -11,7 +11,8 @@
 #include "pgn/game/move_codes.h"
 #include "pgn/game/move_record.h"
 #include "quorvel/common/exceptions.h"
-#include "test_support.h"
+#include "support/describe_games.h"
+#include "support/expect_throw.h"
 
 namespace quorvel {
 
@@ -39,8 +40,6 @@ TGroups Move(std::string_view piece, std::string_view disambiguation, std::strin
 }
 
 std::vector<TGroups> Records(const TMoveList& moves) { return {moves.begin(), moves.end()}; }
-
-std::vector<std::string_view> Lines(const TTagLines& tags) { return {tags.begin(), tags.end()}; }
 
 TEST(MoveCodesTest, EveryRecordOfTheCommonFormHasACodeOfItsOwn) {
   std::vector<bool> taken(TMoveCodes::kFirstEscape);
@@ -146,7 +145,7 @@ TEST(ChessGameTest, CopiesAndMovesKeepTheWholeGame) {
   TGameBuilder().Build(pairs, moves, "0-1", *original);
   TChessGame copy = *original;
   original.reset();
-  EXPECT_EQ(Lines(copy.TagPairs), (std::vector<std::string_view>{"Black=Ben", "White=Anna"}));
+  EXPECT_EQ(DescribeTags(copy.TagPairs), (std::vector<std::string>{"Black=Ben", "White=Anna"}));
   EXPECT_EQ(Records(copy.Moves), moves);
   EXPECT_EQ(copy.Termination, "0-1");
 
@@ -157,7 +156,7 @@ TEST(ChessGameTest, CopiesAndMovesKeepTheWholeGame) {
   copy = moved;
   moved = TChessGame();
   EXPECT_EQ(moved.Moves.Count(), 0u);
-  EXPECT_EQ(Lines(copy.TagPairs), (std::vector<std::string_view>{"Black=Ben", "White=Anna"}));
+  EXPECT_EQ(DescribeTags(copy.TagPairs), (std::vector<std::string>{"Black=Ben", "White=Anna"}));
   EXPECT_EQ(Records(copy.Moves), moves);
 }
 

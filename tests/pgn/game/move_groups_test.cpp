@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "quorvel/common/exceptions.h"
-#include "test_support.h"
+#include "support/expect_throw.h"
 
 namespace quorvel {
 

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "quorvel/common/exceptions.h"
-#include "test_support.h"
+#include "support/expect_throw.h"
 
 namespace quorvel {
 
 namespace {
 
+// The lines by position, as Line gives them; iterating is tested on its own.
 std::vector<std::string> Lines(const TTagList& list) {
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < list.Count(); ++i) lines.emplace_back(list.Line(i));

@@ -7,7 +7,7 @@
 
 #include "quorvel/common/exceptions.h"
 #include "quorvel/pgn/search_patterns.h"
-#include "test_support.h"
+#include "support/expect_throw.h"
 
 namespace quorvel {
 

@@ -13,36 +13,12 @@
 #include "pgn/reading/sequential_reader.h"
 #include "quorvel/common/exceptions.h"
 #include "quorvel/pgn/parse_games.h"
+#include "support/describe_games.h"
+#include "support/repeat.h"
 
 namespace quorvel {
 
 namespace {
-
-// A game list as lines: per game its tag lines, its moves with their
-// components joined by "|", its termination marker.
-std::vector<std::string> Describe(const TGameList& games) {
-  std::vector<std::string> lines;
-  for (const TChessGame& game : games) {
-    lines.emplace_back("game");
-    for (std::size_t i = 0; i < game.TagPairs.Count(); ++i) {
-      lines.emplace_back(game.TagPairs.Line(i));
-    }
-    for (const TGroups& move : game.Moves) {
-      std::string line;
-      for (const std::string_view component : move.Components()) line.append(component) += '|';
-      lines.push_back(line);
-    }
-    lines.emplace_back(game.Termination);
-  }
-  return lines;
-}
-
-std::string Repeat(std::string_view text, std::size_t count) {
-  std::string result;
-  result.reserve(text.size() * count);
-  for (std::size_t i = 0; i < count; ++i) result.append(text);
-  return result;
-}
 
 const std::string kGames =
     "[Event \"A\"]\n[Site \"B\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 1-0\n\n"
@@ -55,15 +31,15 @@ const std::string kGames =
 // costs time quadratic in the length of a game that spans many chunks.
 void ExpectSameGames(std::string_view text, const std::vector<std::size_t>& chunkSizes,
                      TChunkStart start = TChunkStart::cut) {
-  const std::vector<std::string> whole = Describe(ParseGames(text, {.threads = 1}));
+  const std::vector<TGameLines> whole = DescribeGames(ParseGames(text, {.threads = 1}));
   TSequentialReader reader;
   for (const std::size_t chunkSize : chunkSizes) {
     SCOPED_TRACE(testing::Message() << "chunks of " << chunkSize);
-    ASSERT_EQ(Describe(ReadInChunks(text, chunkSize, 1, reader)), whole);
+    ASSERT_EQ(DescribeGames(ReadInChunks(text, chunkSize, 1, reader)), whole);
     if (start == TChunkStart::cut) {
-      ASSERT_EQ(Describe(ReadInChunks(text, chunkSize, 1, reader, TChunkStart::cut)), whole);
+      ASSERT_EQ(DescribeGames(ReadInChunks(text, chunkSize, 1, reader, TChunkStart::cut)), whole);
     }
-    ASSERT_EQ(Describe(ParseGames(text, {.threads = 4, .chunkSize = chunkSize})), whole);
+    ASSERT_EQ(DescribeGames(ParseGames(text, {.threads = 4, .chunkSize = chunkSize})), whole);
   }
 }
 

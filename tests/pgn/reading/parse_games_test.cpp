@@ -2,64 +2,35 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "quorvel/common/exceptions.h"
-#include "test_support.h"
+#include "support/describe_games.h"
+#include "support/expect_throw.h"
+#include "support/files.h"
 
 namespace quorvel {
 
 namespace {
 
-std::string ReadFixture(const std::string& name) {
-  std::ifstream file(std::string(QUORVEL_TEST_DATA) + "/" + name, std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
-}
-
-// A game as lines: the tag lines, one line per move with its six components
-// joined by "|", and the termination marker.
-std::vector<std::string> Describe(const TChessGame& game) {
-  std::vector<std::string> lines;
-  for (const std::string_view line : game.TagPairs) lines.emplace_back(line);
-  for (const TGroups& record : game.Moves) {
-    std::string move;
-    for (TGroupIndex index = kFirstGroup; index <= kLastGroup; ++index) {
-      move.append(index == kFirstGroup ? "" : "|").append(record[index]);
-    }
-    lines.push_back(move);
-  }
-  lines.emplace_back(game.Termination);
-  return lines;
-}
-
-std::vector<std::vector<std::string>> DescribeAll(std::string_view text) {
-  std::vector<std::vector<std::string>> games;
-  for (const TChessGame& game : ParseGames(text)) games.push_back(Describe(game));
-  return games;
-}
-
 TEST(ParseGamesTest, ReadsTagsMovesAndTermination) {
-  const TGameList games = ParseGames(ReadFixture("casual_game.pgn"));
+  const TGameList games = ParseGames(ReadFile(FixturePath("casual_game.pgn")));
   ASSERT_EQ(games.size(), 1u);
-  EXPECT_EQ(Describe(games[0]), (std::vector<std::string>{
-                                    "Black=Ben",
-                                    "Event=Casual game",
-                                    "Result=1-0",
-                                    "White=Anna",
-                                    "|||e4||",
-                                    "|||e5||",
-                                    "Q|||h5||",
-                                    "N|||c6||",
-                                    "B|||c4||",
-                                    "N|||f6||",
-                                    "Q||x|f7||#",
-                                    "1-0",
-                                }));
+  EXPECT_EQ(DescribeGame(games[0]), (std::vector<std::string>{
+                                        "Black=Ben",
+                                        "Event=Casual game",
+                                        "Result=1-0",
+                                        "White=Anna",
+                                        "|||e4||",
+                                        "|||e5||",
+                                        "Q|||h5||",
+                                        "N|||c6||",
+                                        "B|||c4||",
+                                        "N|||f6||",
+                                        "Q||x|f7||#",
+                                        "1-0",
+                                    }));
   EXPECT_EQ(games[0].TagPairs.Find("White"), "Anna");
 }
 
@@ -69,7 +40,7 @@ TEST(ParseGamesTest, ReadsGamesInTextOrderAndSkipsWhatIsAround) {
       "[Event \"A\"]\n1. e4 e5 2. O-O-O O-O 0-1\n"
       "between\n"
       "[Event \"B\"]\n[Round \"2\"]\n1. d8=Q+ exd8=N# 1/2-1/2 trailing";
-  EXPECT_EQ(DescribeAll(text),
+  EXPECT_EQ(DescribeGames(ParseGames(text)),
             (std::vector<std::vector<std::string>>{
                 {"Event=A", "|||e4||", "|||e5||", "|||O-O-O||", "|||O-O||", "0-1"},
                 {"Event=B", "Round=2", "|||d8|=Q|+", "|e|x|d8|=N|#", "1/2-1/2"},
@@ -77,12 +48,12 @@ TEST(ParseGamesTest, ReadsGamesInTextOrderAndSkipsWhatIsAround) {
 }
 
 TEST(ParseGamesTest, CarriageReturnsAreWhitespace) {
-  std::string lineFeeds = ReadFixture("casual_game.pgn");
+  std::string lineFeeds = ReadFile(FixturePath("casual_game.pgn"));
   std::string crlf;
   for (char c : lineFeeds) crlf.append(c == '\n' ? "\r\n" : std::string(1, c));
-  EXPECT_EQ(DescribeAll(crlf), DescribeAll(lineFeeds));
+  EXPECT_EQ(DescribeGames(ParseGames(crlf)), DescribeGames(ParseGames(lineFeeds)));
   // A tag value that spans lines keeps its carriage return.
-  EXPECT_EQ(DescribeAll("[Event \"a\r\nb\"]\r\n1. e4 *")[0][0], "Event=a\r\nb");
+  EXPECT_EQ(DescribeGames(ParseGames("[Event \"a\r\nb\"]\r\n1. e4 *"))[0][0], "Event=a\r\nb");
 }
 
 // What the rules make of texts that break the notation, or bend it.
@@ -123,7 +94,7 @@ TEST(ParseGamesTest, FollowsTheNotationsRulesAtItsEdges) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(DescribeAll(c.text), c.games);
+    EXPECT_EQ(DescribeGames(ParseGames(c.text)), c.games);
   }
 }
 

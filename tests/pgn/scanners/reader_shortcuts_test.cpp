@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,37 +17,16 @@
 #include "quorvel/pgn/parse_games.h"
 #include "quorvel/pgn/search_patterns.h"
 #include "quorvel/pgn/tag_list.h"
+#include "support/describe_games.h"
+#include "support/files.h"
 
 namespace quorvel {
 
 namespace {
 
-using TDescription = std::vector<std::vector<std::string>>;
+using TDescription = std::vector<TGameLines>;
 
-std::vector<std::string> Lines(const TTagLines& list) {
-  std::vector<std::string> lines;
-  for (const std::string_view line : list) lines.emplace_back(line);
-  return lines;
-}
-
-std::string Describe(const TGroups& record) {
-  std::string move;
-  for (TGroupIndex index = kFirstGroup; index <= kLastGroup; ++index) {
-    move.append(index == kFirstGroup ? "" : "|").append(record[index]);
-  }
-  return move;
-}
-
-TDescription DescribeParsed(std::string_view text) {
-  TDescription games;
-  for (const TChessGame& game : ParseGames(text)) {
-    std::vector<std::string> lines = Lines(game.TagPairs);
-    for (const TGroups& record : game.Moves) lines.push_back(Describe(record));
-    lines.emplace_back(game.Termination);
-    games.push_back(lines);
-  }
-  return games;
-}
+TDescription DescribeParsed(std::string_view text) { return DescribeGames(ParseGames(text)); }
 
 // The reader's algorithm done plainly: every tag line added on its own, the
 // move search run over each whole full move, every group set one by one.
@@ -72,7 +49,7 @@ TDescription DescribePlainly(std::string_view text) {
     for (bool tag = tagSearch.Search(gameText); tag; tag = tagSearch.SearchAgain()) {
       tags.Add(std::string(tagSearch.MatchText(1)) + "=" + std::string(tagSearch.MatchText(2)));
     }
-    std::vector<std::string> lines = Lines(tags);
+    std::vector<std::string> lines = DescribeTags(tags);
     for (bool full = fullMoveSearch.Search(gameText); full; full = fullMoveSearch.SearchAgain()) {
       const std::string_view fullMove = fullMoveSearch.MatchText(0);
       for (bool move = moveSearch.Search(fullMove); move; move = moveSearch.SearchAgain()) {
@@ -80,7 +57,7 @@ TDescription DescribePlainly(std::string_view text) {
         for (int group = 1; group <= moveSearch.GroupCount(); ++group) {
           TMoveRecord::Set(record, static_cast<TGroupIndex>(group), moveSearch.MatchText(group));
         }
-        lines.push_back(Describe(record));
+        lines.push_back(DescribeMove(record));
       }
     }
     lines.push_back(terminationSearch.Search(gameText) ? std::string(terminationSearch.MatchText(0))
@@ -152,11 +129,9 @@ TEST(ReaderShortcutsTest, ParseGamesGivesWhatThePlainAlgorithmGivesOnTheSharedCo
   for (const auto& entry : std::filesystem::directory_iterator(QUORVEL_SHARED_CORPUS)) {
     if (entry.path().extension() != ".pgn") continue;
     SCOPED_TRACE(entry.path().string());
-    std::ifstream file(entry.path(), std::ios::binary);
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    if (contents.str().empty()) continue;
-    EXPECT_EQ(DescribeParsed(contents.str()), DescribePlainly(contents.str()));
+    const std::string contents = ReadFile(entry.path());
+    if (contents.empty()) continue;
+    EXPECT_EQ(DescribeParsed(contents), DescribePlainly(contents));
   }
 }
 
@@ -202,7 +177,7 @@ TEST(ReaderShortcutsTest, GameBuilderOrdersTagPairsAsAddingThemOneByOne) {
     }
     TChessGame game;
     builder.Build(c.pairs, {}, "*", game);
-    EXPECT_EQ(Lines(game.TagPairs), Lines(oneByOne));
+    EXPECT_EQ(DescribeTags(game.TagPairs), DescribeTags(oneByOne));
     EXPECT_EQ(game.TagPairs.Find("white"), oneByOne.Find("white"));
   }
 }

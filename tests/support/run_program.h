@@ -36,8 +36,4 @@ struct TRunResult {
 // Runs `program` as a user would and collects what it wrote and how it ended.
 TRunResult RunProgram(const std::string& program, const TRun& run);
 
-// The whole contents of a file.
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& contents);
-
 }  // namespace quorvel

@@ -1,44 +1,23 @@
-#include "run_program.h"
+#include "support/run_program.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 
-#include "test_support.h"
+#include "support/descriptor.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
+#include "support/terminal.h"
 
 namespace quorvel {
 
 namespace {
-
-// A file descriptor, closed when it goes out of scope.
-class TDescriptor {
- public:
-  explicit TDescriptor(int descriptor = -1) : descriptor_(descriptor) {}
-  TDescriptor(TDescriptor&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
-  TDescriptor& operator=(TDescriptor&& other) noexcept {
-    std::swap(descriptor_, other.descriptor_);
-    return *this;
-  }
-  ~TDescriptor() { Close(); }
-
-  int Get() const { return descriptor_; }
-  void Close() {
-    if (descriptor_ >= 0) close(descriptor_);
-    descriptor_ = -1;
-  }
-
- private:
-  int descriptor_;
-};
 
 TDescriptor Checked(int descriptor, const char* what) {
   if (descriptor < 0) throw std::runtime_error(std::string(what) + " failed");
@@ -68,17 +47,8 @@ TOutputEnds OpenOutput(TOutput output, const std::string& file) {
       return result;
     }
     case TOutput::terminal: {
-      TDescriptor master = Checked(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC), "posix_openpt");
-      if (grantpt(master.Get()) != 0 || unlockpt(master.Get()) != 0) {
-        throw std::runtime_error("unlockpt failed");
-      }
-      TDescriptor slave =
-          Checked(open(ptsname(master.Get()), O_RDWR | O_NOCTTY | O_CLOEXEC), "open pty");
-      termios mode;
-      tcgetattr(slave.Get(), &mode);
-      cfmakeraw(&mode);
-      tcsetattr(slave.Get(), TCSANOW, &mode);
-      return {std::move(slave), std::move(master)};
+      TTerminal terminal = OpenTerminal();
+      return {std::move(terminal.slave), std::move(terminal.master)};
     }
   }
   throw std::logic_error("unknown output");
@@ -148,20 +118,6 @@ TRunResult RunProgram(const std::string& program, const TRun& run) {
   if (run.output == TOutput::file) result.standardOutput = ReadFile(outputFile);
   result.standardError = ReadFile(errorFile);
   return result;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error("cannot read " + path);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
-}
-
-void WriteFile(const std::string& path, const std::string& contents) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << contents;
-  if (!file) throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace quorvel
