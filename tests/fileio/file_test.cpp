@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,16 +26,6 @@
 namespace quorvel {
 
 namespace {
-
-// Opens `path` as a new open file description and locks it exclusively; the
-// result is not open when the lock is refused. flock locks belong to the
-// description, so this conflicts with every other description of the file,
-// in this process too.
-TFileDescriptor LockThroughOwnDescription(const std::string& path) {
-  TFileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.IsOpen() || flock(file.Get(), LOCK_EX | LOCK_NB) != 0) return TFileDescriptor(-1);
-  return file;
-}
 
 // Whatever `descriptor` delivers within a few seconds, up to `count` bytes.
 std::string Receive(int descriptor, std::size_t count) {
@@ -193,7 +182,7 @@ TEST_F(FileTest, AFullDeviceIsAWriteError) {
 TEST_F(FileTest, StreamErrorsCarryTheSystemErrorNumber) {
   const std::string locked = dir_.Path("locked.txt");
   WriteFile(locked, "x");
-  const TFileDescriptor lock = LockThroughOwnDescription(locked);
+  const TFileDescriptor lock = LockExclusively(locked);
   ASSERT_TRUE(lock.IsOpen());
   struct TCase {
     std::string name;
@@ -288,7 +277,7 @@ TEST_F(FileTest, AFileLockedElsewhereIsRefusedAndKeptWhole) {
        }},
   };
   WriteFile(path, "old contents");
-  const TFileDescriptor lock = LockThroughOwnDescription(path);
+  const TFileDescriptor lock = LockExclusively(path);
   ASSERT_TRUE(lock.IsOpen());
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -300,13 +289,13 @@ TEST_F(FileTest, AFileLockedElsewhereIsRefusedAndKeptWhole) {
 TEST_F(FileTest, EveryOperationReleasesItsLock) {
   const std::string path = dir_.Path("released.txt");
   TFile::WriteText(path, "one");
-  EXPECT_TRUE(LockThroughOwnDescription(path).IsOpen());
+  EXPECT_TRUE(LockExclusively(path).IsOpen());
   TFile::AppendText(path, " two");
-  EXPECT_TRUE(LockThroughOwnDescription(path).IsOpen());
+  EXPECT_TRUE(LockExclusively(path).IsOpen());
   EXPECT_EQ(TFile::ReadText(path), "one two");
-  EXPECT_TRUE(LockThroughOwnDescription(path).IsOpen());
+  EXPECT_TRUE(LockExclusively(path).IsOpen());
   EXPECT_THROW(TFile::ReadText(dir_.Path("")), EFOpenError);
-  EXPECT_TRUE(LockThroughOwnDescription(dir_.Path("")).IsOpen());
+  EXPECT_TRUE(LockExclusively(dir_.Path("")).IsOpen());
 }
 
 TEST_F(FileTest, ANewFileGetsReadAndWriteForAllLessTheUmask) {

@@ -1,10 +1,8 @@
 // Runs the built program as a user would and checks its whole standard
 // output, standard error and exit status.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -167,12 +165,10 @@ TEST_F(Program, ReportsAnEmptyFile) {
 
 TEST_F(Program, ReportsAFileLockedByAnotherProcess) {
   const std::string path = Fixture("program_example.pgn");
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(descriptor, 0);
-  ASSERT_EQ(flock(descriptor, LOCK_EX | LOCK_NB), 0);
-  const TRunResult result = RunQuorvel({.arguments = {path}});
-  close(descriptor);
-  ExpectError(result, "EFOpenError: Unable to open file \"" + path + "\": Try again");
+  const TFileDescriptor lock = LockExclusively(path);
+  ASSERT_TRUE(lock.IsOpen());
+  ExpectError(RunQuorvel({.arguments = {path}}),
+              "EFOpenError: Unable to open file \"" + path + "\": Try again");
 }
 
 TEST_F(Program, ReportsRunningOutOfMemory) {

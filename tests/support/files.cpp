@@ -1,5 +1,10 @@
 #include "support/files.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +28,27 @@ void WriteFile(const std::string& path, std::string_view contents) {
 
 std::string FixturePath(std::string_view name) {
   return (std::filesystem::path(QUORVEL_TEST_DATA) / name).string();
+}
+
+std::string ReadToEnd(int descriptor) {
+  std::string contents;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t count = read(descriptor, chunk, sizeof chunk);
+    if (count > 0) {
+      contents.append(chunk, static_cast<std::size_t>(count));
+    } else if (count < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return contents;
+    }
+  }
+}
+
+TFileDescriptor LockExclusively(const std::string& path) {
+  TFileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.IsOpen() || flock(file.Get(), LOCK_EX | LOCK_NB) != 0) return TFileDescriptor(-1);
+  return file;
 }
 
 }  // namespace quorvel

@@ -5,25 +5,24 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace quorvel {
 
 TTerminal OpenTerminal() {
-  TTerminal terminal;
-  terminal.master = TDescriptor(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
-  const int master = terminal.master.Get();
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+  TFileDescriptor master(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (!master.IsOpen() || grantpt(master.Get()) != 0 || unlockpt(master.Get()) != 0) {
     throw std::runtime_error("no pseudo-terminal");
   }
-  terminal.path = ptsname(master);
-  terminal.slave = TDescriptor(open(terminal.path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+  std::string path = ptsname(master.Get());
+  TFileDescriptor slave(open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
   termios mode;
-  if (terminal.slave.Get() < 0 || tcgetattr(terminal.slave.Get(), &mode) != 0) {
+  if (!slave.IsOpen() || tcgetattr(slave.Get(), &mode) != 0) {
     throw std::runtime_error("no pseudo-terminal");
   }
   cfmakeraw(&mode);
-  tcsetattr(terminal.slave.Get(), TCSANOW, &mode);
-  return terminal;
+  tcsetattr(slave.Get(), TCSANOW, &mode);
+  return {std::move(master), std::move(slave), std::move(path)};
 }
 
 }  // namespace quorvel

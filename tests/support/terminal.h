@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "support/descriptor.h"
+#include "fileio/file_descriptor.h"
 
 namespace quorvel {
 
@@ -11,8 +11,8 @@ namespace quorvel {
 // the master side. Reading the master ends (with EIO) once every descriptor
 // of the slave side is closed, `slave` included.
 struct TTerminal {
-  TDescriptor master;
-  TDescriptor slave;
+  TFileDescriptor master;
+  TFileDescriptor slave;
   std::string path;
 };
 
