@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
     // The text is gone before the report begins; the games go as it goes.
     quorvel::TGameList games = quorvel::ParseGames(quorvel::TFile::ReadText(path));
     quorvel::WriteReport(std::move(games), output);
-    output.Flush();
+    output.Finish();
     return 0;
   } catch (const quorvel::Exception& error) {
     quorvel::WriteErrorReport(error);
@@ -42,6 +42,7 @@ int main(int argc, char* argv[]) {
   } catch (const std::exception& error) {
     quorvel::WriteErrorReport(quorvel::Exception(error.what()));
   }
-  output.FlushQuietly();
+  // The output buffer's destructor hands over the rest, after the error
+  // report, without a word on a failure.
   return quorvel::kErrorStatus;
 }

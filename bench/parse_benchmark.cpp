@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/corpus.h"
+#include "driver/hand_overs.h"
 #include "driver/output_buffer.h"
 #include "driver/report.h"
 #include "quorvel/fileio/file.h"
@@ -134,7 +135,7 @@ void WriteGeneratedReport(benchmark::State& state) {
     state.ResumeTiming();
     TOutputBuffer output(null.Descriptor(), handOvers);
     WriteReport(std::move(copy), output);
-    output.Flush();
+    output.Finish();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }

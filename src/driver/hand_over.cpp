@@ -1,7 +1,6 @@
 #include "driver/hand_over.h"
 
 #include <poll.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,11 +18,6 @@ bool HandOver(int descriptor, const char* data, std::size_t count) noexcept {
     while (poll(&writable, 1, -1) < 0 && errno == EINTR) {
     }
   }
-}
-
-void TakeOwnDescriptorTable() noexcept {
-  // Nothing depends on it but the speed, so a failure (ENOMEM) is no error.
-  static_cast<void>(unshare(CLONE_FILES));
 }
 
 }  // namespace quorvel

@@ -2,15 +2,29 @@
 
 #include <exception>
 #include <new>
+#include <utility>
 
-#include "driver/hand_over.h"
+#include "driver/own_descriptor_table.h"
 
 namespace quorvel {
 
+THandOverQueue::THandOverQueue(int descriptor, std::size_t capacity,
+                               std::unique_ptr<TBuffer[]> buffers,
+                               std::unique_ptr<std::uint64_t[]> causeEnds) noexcept
+    : capacity_(capacity),
+      descriptor_(descriptor),
+      buffers_(std::move(buffers)),
+      causeEnds_(std::move(causeEnds)) {}
+
 std::unique_ptr<THandOverQueue> THandOverQueue::Create(int descriptor, TWriter writer) noexcept {
   const bool threaded = writer == TWriter::thread;
-  std::unique_ptr<THandOverQueue> queue(
-      new (std::nothrow) THandOverQueue(descriptor, threaded ? kBuffers : kBurstBuffers));
+  const std::size_t capacity = threaded ? kThreadBuffers : kBurstBuffers;
+  // Left unset: each is written before it is read.
+  std::unique_ptr<TBuffer[]> buffers(new (std::nothrow) TBuffer[capacity]);
+  std::unique_ptr<std::uint64_t[]> causeEnds(new (std::nothrow) std::uint64_t[capacity]);
+  if (buffers == nullptr || causeEnds == nullptr) return nullptr;
+  std::unique_ptr<THandOverQueue> queue(new (std::nothrow) THandOverQueue(
+      descriptor, capacity, std::move(buffers), std::move(causeEnds)));
   if (queue == nullptr || !threaded) return queue;
   try {
     queue->thread_ = std::thread(&THandOverQueue::Run, queue.get());
@@ -19,7 +33,7 @@ std::unique_ptr<THandOverQueue> THandOverQueue::Create(int descriptor, TWriter w
     // std::bad_alloc for the thread's state.
     return nullptr;
   }
-  queue->threaded_ = true;
+  queue->caller_.threaded = true;
   return queue;
 }
 
@@ -28,26 +42,26 @@ THandOverQueue::~THandOverQueue() {
 }
 
 char* THandOverQueue::Seal(std::size_t rest) noexcept {
-  const std::uint64_t index = sealed_;
+  const std::uint64_t index = caller_.sealed;
   causeEnds_[index & (capacity_ - 1)] = (index + 1) * kBufferSize + rest;
-  sealed_ = index + 1;
-  if (!threaded_) {
+  const std::uint64_t sealed = caller_.sealed = index + 1;
+  if (!caller_.threaded) {
     // A burst when every buffer is taken; after a failed call, each further
     // buffer at once, as the thread would hand it over.
-    if (settling_ || sealed_ - next_ == capacity_) HandOverSealed(sealed_, false);
+    if (writer_.settling || sealed - writer_.next == capacity_) HandOverSealed(sealed, false);
   } else {
-    sealedShared_.store(sealed_);
+    sealedShared_.store(sealed);
     if (threadWaits_.load()) {
       const std::lock_guard lock(mutex_);
       threadWake_.notify_one();
     }
-    if (sealed_ - handedSeen_ >= capacity_) {
-      handedSeen_ = handedShared_.load(std::memory_order_acquire);
-      if (sealed_ - handedSeen_ >= capacity_) WaitForRoom();
+    if (sealed - caller_.handedSeen >= capacity_) {
+      caller_.handedSeen = handedShared_.load(std::memory_order_acquire);
+      if (sealed - caller_.handedSeen >= capacity_) WaitForRoom();
     }
   }
   if (failed_.load(std::memory_order_acquire)) return nullptr;
-  return Buffer(sealed_, capacity_);
+  return Buffer(sealed);
 }
 
 void THandOverQueue::WaitForRoom() noexcept {
@@ -56,45 +70,46 @@ void THandOverQueue::WaitForRoom() noexcept {
   std::unique_lock lock(mutex_);
   callerWaits_.store(true);
   callerWake_.wait(lock, [this] {
-    handedSeen_ = handedShared_.load();
-    return sealed_ - handedSeen_ <= capacity_ / 2 || failed_.load();
+    caller_.handedSeen = handedShared_.load();
+    return caller_.sealed - caller_.handedSeen <= capacity_ / 2 || failed_.load();
   });
   callerWaits_.store(false);
 }
 
 std::optional<std::string_view> THandOverQueue::Finish() noexcept {
-  if (threaded_) {
+  if (caller_.threaded) {
     {
       const std::lock_guard lock(mutex_);
       finishing_ = true;
     }
     threadWake_.notify_one();
     thread_.join();
-    threaded_ = false;
+    caller_.threaded = false;
   } else if (!failed_.load()) {
-    HandOverSealed(sealed_, true);
+    HandOverSealed(caller_.sealed, true);
   }
   if (!failed_.load()) return std::nullopt;
-  return std::string_view(Buffer(next_, capacity_),
-                          static_cast<std::size_t>(settledEnd_ - next_ * kBufferSize));
+  return std::string_view(
+      Buffer(writer_.next),
+      static_cast<std::size_t>(writer_.settledEnd - writer_.next * kBufferSize));
 }
 
 void THandOverQueue::HandOverSealed(std::uint64_t sealed, bool final) noexcept {
-  for (; next_ < sealed; ++next_) {
-    const std::uint64_t causeEnd = causeEnds_[next_ & (writerCapacity_ - 1)];
-    if (settling_ && causeEnd != settledEnd_) break;
-    if (!HandOver(descriptor_, Buffer(next_, writerCapacity_), kBufferSize) && !settling_) {
-      settling_ = true;
-      settledEnd_ = causeEnd;
+  for (; writer_.next < sealed; ++writer_.next) {
+    const std::uint64_t causeEnd = causeEnds_[writer_.next & (capacity_ - 1)];
+    if (writer_.settling && causeEnd != writer_.settledEnd) break;
+    if (!HandOver(descriptor_, Buffer(writer_.next), kBufferSize) && !writer_.settling) {
+      writer_.settling = true;
+      writer_.settledEnd = causeEnd;
     }
-    handedShared_.store(next_ + 1);
+    handedShared_.store(writer_.next + 1);
     if (callerWaits_.load() &&
-        sealedShared_.load(std::memory_order_relaxed) - (next_ + 1) <= writerCapacity_ / 2) {
+        sealedShared_.load(std::memory_order_relaxed) - (writer_.next + 1) <= capacity_ / 2) {
       const std::lock_guard lock(mutex_);
       callerWake_.notify_one();
     }
   }
-  if (!settling_ || (next_ == sealed && !final)) return;
+  if (!writer_.settling || (writer_.next == sealed && !final)) return;
   const std::lock_guard lock(mutex_);
   failed_.store(true);
   callerWake_.notify_one();
@@ -110,12 +125,12 @@ void THandOverQueue::Run() noexcept {
 
 std::uint64_t THandOverQueue::WaitSealed(bool& final) noexcept {
   std::uint64_t sealed = sealedShared_.load(std::memory_order_acquire);
-  if (next_ < sealed) return sealed;
+  if (writer_.next < sealed) return sealed;
   std::unique_lock lock(mutex_);
   threadWaits_.store(true);
   threadWake_.wait(lock, [&] {
     sealed = sealedShared_.load();
-    return next_ < sealed || finishing_;
+    return writer_.next < sealed || finishing_;
   });
   threadWaits_.store(false);
   // Read under the lock, after the caller's last seal: the count is final.

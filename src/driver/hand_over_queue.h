@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -11,48 +10,49 @@
 #include <string_view>
 #include <thread>
 
+#include "driver/hand_over.h"
+
 namespace quorvel {
 
 // Full output buffers queued for their hand-over, so that the system takes
 // them in bursts, or from a writer thread while the next ones are filled.
 //
 // Contract. The caller fills buffers of kBufferSize bytes one after another
-// and seals each when the next byte of a piece needs room, saying how many
-// bytes of that piece are still to come. The system gets exactly the write
-// calls that handing each buffer over at its seal would make: one call per
-// buffer, in order, with its bytes. When a call fails (it takes fewer bytes,
-// or none), the buffers that the same piece seals after it are still handed
-// over, one call each, and the queue stops there: nothing after that piece
-// reaches the system, and what the piece leaves, at most one buffer of
-// bytes, stays for the caller (Finish). At most kBuffers buffers, sealed or
-// being filled, are held; kBurstBuffers without a writer thread.
+// and seals each when the next byte of a fragment needs room, saying how
+// many bytes of that fragment are still to come. The system gets exactly
+// the write calls that handing each buffer over at its seal would make: one
+// call per buffer, in order, with its bytes. When a call fails (it takes
+// fewer bytes, or none), the buffers that the same fragment seals after it
+// are still handed over, one call each, and the queue stops there: nothing
+// after that fragment reaches the system, and what the fragment leaves, at
+// most one buffer of bytes, stays for the caller (Finish). At most
+// kThreadBuffers buffers, sealed or being filled, are held with a writer
+// thread; kBurstBuffers without.
 //
 // Why that is the outcome of handing over at each seal: there, a failed
-// call drops the buffered bytes, lets the piece that caused it go on to its
-// end with its further hand-overs, and raises right after it. The queue
+// call drops the buffered bytes, lets the fragment that caused it go on to
+// its end with its further hand-overs, and raises right after it. The queue
 // hands over strictly in order and stops at the first buffer that a later
-// piece sealed, so none of the bytes written after that piece go out, and
-// the piece's rest lies in the first buffer not handed over, which the
-// caller cannot have refilled yet.
+// fragment sealed, so none of the bytes written after that fragment go out,
+// and the fragment's rest lies in the first buffer not handed over, which
+// the caller cannot have refilled yet.
 class THandOverQueue {
  public:
-  static constexpr std::size_t kBufferSize = 256;
   // How many buffers the queue holds: for a writer thread, 2 MiB, so that
-  // the half that is left when the waiting caller is woken lasts over a
-  // millisecond, longer than a wake-up on a busy or virtual machine takes,
-  // and the thread never waits for a caller that could keep up; for the
-  // caller's bursts, what a pipe holds, so that its reader takes one burst
-  // while the next is filled.
-  static constexpr std::size_t kBuffers = 8192;
+  // the half that is left when the waiting caller is woken lasts longer
+  // than a wake-up on a busy or virtual machine takes, and the thread never
+  // waits for a caller that could keep up; for the caller's bursts, what a
+  // pipe holds, so that its reader takes one burst while the next is filled.
+  static constexpr std::size_t kThreadBuffers = 8192;
   static constexpr std::size_t kBurstBuffers = 256;
 
   // Who makes the write calls: the caller, a queue at a time when it is full
   // and at Finish, or a writer thread as the buffers come.
   enum class TWriter : std::uint8_t { caller, thread };
 
-  // A queue writing to `descriptor`. Null when its buffers cannot be had, or
-  // its thread cannot be started (a process or an address-space limit): the
-  // caller then goes on without it.
+  // A queue writing to `descriptor`, holding the buffers that its writer
+  // needs. Null when they cannot be had, or its thread cannot be started (a
+  // process or an address-space limit): the caller then goes on without it.
   static std::unique_ptr<THandOverQueue> Create(int descriptor, TWriter writer) noexcept;
 
   THandOverQueue(const THandOverQueue&) = delete;
@@ -61,33 +61,49 @@ class THandOverQueue {
   ~THandOverQueue();
 
   // The buffer to fill now, kBufferSize bytes.
-  char* Open() noexcept { return Buffer(sealed_, capacity_); }
+  char* Open() noexcept { return Buffer(caller_.sealed); }
 
-  // The open buffer is full and `rest` bytes of the piece whose next byte
-  // needs room are still to come: queues the buffer and gives the next one
-  // to fill, handing over or waiting while every buffer is taken. Null when
-  // a hand-over has failed; then Finish tells what is left.
+  // The open buffer is full and `rest` bytes of the fragment whose next
+  // byte needs room are still to come: queues the buffer and gives the next
+  // one to fill, handing over or waiting while every buffer is taken. Null
+  // when a hand-over has failed; then Finish tells what is left.
   char* Seal(std::size_t rest) noexcept;
 
   // Hands over, or waits until the thread has handed over, every sealed
   // buffer, or up to a failure, and ends the thread. After a failure, gives
-  // what is left of the piece that caused it, a view into the buffers that
-  // lives as long as this object; else nullopt, and the open buffer is the
-  // caller's.
+  // what is left of the fragment that caused it, a view into the buffers
+  // that lives as long as this object; else nullopt, and the open buffer is
+  // the caller's.
   std::optional<std::string_view> Finish() noexcept;
 
  private:
-  THandOverQueue(int descriptor, std::uint64_t capacity)
-      : capacity_(capacity), descriptor_(descriptor), writerCapacity_(capacity) {}
+  // Buys: a seal or a hand-over that costs the other side nothing until it reads.
+  // Applies: to the fields that the caller and the writer thread touch once per buffer.
+  //
+  // Each side keeps what it writes on cache lines of its own: its private
+  // counters, each counter that it shares, the flags, and each buffer. A
+  // store then invalidates no line that the other side reads on every
+  // buffer; the other side pays for it only when it looks at that counter,
+  // which it does once per buffer or less. What both read and neither
+  // writes (the capacity, the descriptor, where the buffers are) shares a
+  // line of its own.
+  static constexpr std::size_t kCacheLine = 64;
 
-  // Buffer `index` of a queue of `capacity`, a power of two.
-  char* Buffer(std::uint64_t index, std::uint64_t capacity) noexcept {
-    return bytes_.data() + (index & (capacity - 1)) * kBufferSize;
+  struct alignas(kCacheLine) TBuffer {
+    char bytes[kBufferSize];
+  };
+
+  THandOverQueue(int descriptor, std::size_t capacity, std::unique_ptr<TBuffer[]> buffers,
+                 std::unique_ptr<std::uint64_t[]> causeEnds) noexcept;
+
+  // Buffer `index`; the capacity is a power of two.
+  char* Buffer(std::uint64_t index) const noexcept {
+    return buffers_[index & (capacity_ - 1)].bytes;
   }
 
   // The writer's part, on the writer thread or the caller's: hands over the
-  // buffers from next_ up to `sealed`, settling a failure; `final` when no
-  // more will be sealed.
+  // buffers from writer_.next up to `sealed`, settling a failure; `final`
+  // when no more will be sealed.
   void HandOverSealed(std::uint64_t sealed, bool final) noexcept;
   void Run() noexcept;
   // The thread's wait for buffers to hand over; gives the count of sealed
@@ -96,41 +112,40 @@ class THandOverQueue {
   // The caller's wait until half the buffers are free, or a failure.
   void WaitForRoom() noexcept;
 
-  // What each side keeps for itself, and each counter that it shares, sits
-  // on a cache line of its own, written by that side only: a store per
-  // buffer then costs the other side nothing until it reads.
-  //
-  // The caller's count of sealed buffers, the last count of handed ones it
-  // has seen, and its writer.
-  alignas(64) std::uint64_t sealed_ = 0;
-  std::uint64_t handedSeen_ = 0;
-  const std::uint64_t capacity_;
-  bool threaded_ = false;
-  // The writer's: the next buffer to hand over, and after a failed call the
-  // end of the piece that caused it, whose further buffers still go.
-  alignas(64) const int descriptor_;
-  const std::uint64_t writerCapacity_;
-  std::uint64_t next_ = 0;
-  bool settling_ = false;
-  std::uint64_t settledEnd_ = 0;
+  alignas(kCacheLine) const std::size_t capacity_;
+  const int descriptor_;
+  // Per buffer, its bytes, and the output position at which the fragment
+  // that sealed it ends.
+  const std::unique_ptr<TBuffer[]> buffers_;
+  const std::unique_ptr<std::uint64_t[]> causeEnds_;
 
-  alignas(64) std::atomic<std::uint64_t> sealedShared_{0};
-  alignas(64) std::atomic<std::uint64_t> handedShared_{0};
+  // The caller's: its count of sealed buffers, the last count of handed ones
+  // it has seen, and whether a thread writes.
+  struct alignas(kCacheLine) TCallerSide {
+    std::uint64_t sealed = 0;
+    std::uint64_t handedSeen = 0;
+    bool threaded = false;
+  } caller_;
+  // The writer's: the next buffer to hand over, and after a failed call the
+  // end of the fragment that caused it, whose further buffers still go.
+  struct alignas(kCacheLine) TWriterSide {
+    std::uint64_t next = 0;
+    bool settling = false;
+    std::uint64_t settledEnd = 0;
+  } writer_;
+  alignas(kCacheLine) std::atomic<std::uint64_t> sealedShared_{0};
+  alignas(kCacheLine) std::atomic<std::uint64_t> handedShared_{0};
   // Who sleeps, and whether the writer has stopped at a failure; each store
   // to a counter is followed by a look at the other side's flag, and each
   // store to a flag by a look at the counter (sequentially consistent), so
   // that no wake-up is lost.
-  alignas(64) std::atomic<bool> threadWaits_{false};
+  alignas(kCacheLine) std::atomic<bool> threadWaits_{false};
   std::atomic<bool> callerWaits_{false};
   std::atomic<bool> failed_{false};
   std::mutex mutex_;
   std::condition_variable threadWake_;
   std::condition_variable callerWake_;
   bool finishing_ = false;  // under mutex_
-
-  // Per buffer, the output position at which the piece that sealed it ends.
-  std::array<std::uint64_t, kBuffers> causeEnds_;
-  std::array<char, kBuffers * kBufferSize> bytes_;
   std::thread thread_;
 };
 

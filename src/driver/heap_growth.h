@@ -2,18 +2,19 @@
 
 namespace quorvel {
 
+// Buys: reading threads that no longer stall each other's page faults while their heaps grow.
+// Applies: before any thread starts, in a process without a limit on its address space or data.
+//
 // Makes malloc grow each of its heaps by at least 8 MiB at a time, instead
-// of by the few pages that the allocation at hand lacks. Call it before any
-// thread starts. It does nothing under a limit on the address space or the
-// data segment.
+// of by the few pages that the allocation at hand lacks. It does nothing
+// under such a limit.
 //
 // Why. The reading threads allocate their games at the same time, each from
 // a heap of its own, and every growth of such a heap is an mprotect call,
 // which takes the process's address-space lock for writing and so stalls
 // the page faults of all the other threads. Growing by what is lacking
-// makes that one call for every few KiB of games: over 13,000 for the
-// 100 MB real corpus, and reading it on every core took 0.17 to 0.19 s
-// instead of 0.08 to 0.12 s with steps of 8 MiB, which need a few dozen.
+// makes that one call for every few KiB of games; steps of 8 MiB make a few
+// dozen calls for a whole large corpus.
 //
 // What it costs. A step's pages are reserved, not used: they become memory
 // only when written, so the peak memory stays the same. A heap keeps up to

@@ -7,6 +7,8 @@
 
 #include "common/thread_count.h"
 #include "driver/hand_over.h"
+#include "driver/hand_over_queue.h"
+#include "driver/hand_overs.h"
 #include "quorvel/common/exceptions.h"
 
 namespace quorvel {
@@ -29,6 +31,8 @@ bool MayRunOnMoreThanOneCpu() noexcept {
 
 }  // namespace
 
+TOutputBuffer::TOutputBuffer(int descriptor) : TOutputBuffer(descriptor, THandOvers::best) {}
+
 TOutputBuffer::TOutputBuffer(int descriptor, THandOvers handOvers)
     : descriptor_(descriptor),
       terminal_(isatty(descriptor) == 1),
@@ -36,17 +40,20 @@ TOutputBuffer::TOutputBuffer(int descriptor, THandOvers handOvers)
   UseOwnBuffer({});
 }
 
-TOutputBuffer::~TOutputBuffer() = default;
+TOutputBuffer::~TOutputBuffer() {
+  if (queue_ != nullptr) EndQueue();
+  HandOverOpen();
+}
 
-void TOutputBuffer::WriteOverflowing(std::string_view piece) {
+void TOutputBuffer::WriteOverflowing(std::string_view fragment) {
   failed_ = false;
-  while (piece.size() > static_cast<std::size_t>(end_ - next_)) {
-    const std::size_t head = piece.copy(next_, static_cast<std::size_t>(end_ - next_));
+  while (fragment.size() > static_cast<std::size_t>(end_ - next_)) {
+    const std::size_t head = fragment.copy(next_, static_cast<std::size_t>(end_ - next_));
     next_ += head;
-    piece.remove_prefix(head);
-    Seal(piece.size());
+    fragment.remove_prefix(head);
+    Seal(fragment.size());
   }
-  next_ += piece.copy(next_, piece.size());
+  next_ += fragment.copy(next_, fragment.size());
   if (failed_) {
     failed_ = false;
     RaiseDiskFull();
@@ -84,14 +91,9 @@ void TOutputBuffer::HandOverAtStatementEnd() {
   if (!HandOverOpen()) RaiseDiskFull();
 }
 
-void TOutputBuffer::Flush() {
+void TOutputBuffer::Finish() {
   if (queue_ != nullptr && EndQueue()) RaiseDiskFull();
   if (!HandOverOpen()) RaiseDiskFull();
-}
-
-void TOutputBuffer::FlushQuietly() noexcept {
-  if (queue_ != nullptr) EndQueue();
-  HandOverOpen();
 }
 
 bool TOutputBuffer::EndQueue() noexcept {

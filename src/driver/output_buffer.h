@@ -4,82 +4,87 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <string_view>
 #include <type_traits>
 
-#include "driver/hand_over_queue.h"
+#include "driver/hand_over.h"
 
 namespace quorvel {
 
-// How a TOutputBuffer hands its full buffers over.
-enum class THandOvers : std::uint8_t {
-  eachAtOnce,  // each as it fills
-  inBursts,    // queued, and handed over a queue at a time
-  byThread,    // queued, and handed over by a writer thread as they come
-  best,        // by a writer thread where the process may run on more than
-               // one CPU, else in bursts
-};
+class THandOverQueue;
+// How the full buffers are handed over; the ways are in hand_overs.h.
+enum class THandOvers : std::uint8_t;
 
-// Standard output as the report sees it: the pieces of each write statement
-// are collected in a buffer of kCapacity bytes and handed to the system one
-// full buffer at a time, each in one write call. A piece that does not fit
-// fills the free space, the full buffer is handed over and the rest of the
-// piece follows the same way, so a buffer that a piece fills exactly is
-// handed over only when the next byte needs room. When the descriptor is a
-// terminal, the buffer is also handed over at the end of every statement.
+// Standard output as the report sees it: the fragments of each write
+// statement are collected in a buffer of kCapacity bytes and handed to the
+// system one full buffer at a time, each in one write call. A fragment that
+// does not fit fills the free space, the full buffer is handed over and the
+// rest of the fragment follows the same way, so a buffer that a fragment
+// fills exactly is handed over only when the next byte needs room. When the
+// descriptor is a terminal, the buffer is also handed over at the end of
+// every statement.
 //
 // A hand-over that the system does not take whole drops the buffered bytes;
-// the piece that caused it is still copied to its end, its further
+// the fragment that caused it is still copied to its end, its further
 // hand-overs included, and then EInOutError("Disk Full", 101) is raised.
 //
-// Outside a terminal, full buffers wait in a THandOverQueue: the same write
-// calls happen in bursts, which a reader on a pipe takes with far fewer
-// wake-ups, or on a writer thread while the next statements are written. A
-// failure there is settled as at its own time: the error is raised at the
-// next full buffer or at Flush, with the buffer holding what it would hold
-// right after the piece that caused it. The report raises nothing else, so
-// no other error can overtake the hand-overs that are still queued.
+// Outside a terminal, full buffers wait in a queue: the same write calls
+// happen in bursts, which a reader on a pipe takes with far fewer wake-ups,
+// or on a writer thread while the next statements are written. A failure
+// there is settled as at its own time: the error is raised at the next full
+// buffer or at Finish, with the buffer holding what it would hold right
+// after the fragment that caused it. The report raises nothing else, so no
+// other error can overtake the hand-overs that are still queued.
+//
+// The end is the same whichever way the buffers go: Finish hands over what
+// is queued and buffered and raises when that fails; the destructor hands
+// over whatever Finish has not, and lets a failure pass without a word, as
+// the end of a run that already failed.
 class TOutputBuffer {
  public:
-  static constexpr std::size_t kCapacity = THandOverQueue::kBufferSize;
+  static constexpr std::size_t kCapacity = kBufferSize;
 
-  // On a terminal the buffers are always handed over each at once.
-  explicit TOutputBuffer(int descriptor, THandOvers handOvers = THandOvers::best);
+  // On a terminal the buffers are handed over each at once, and elsewhere
+  // in the way that suits the machine.
+  explicit TOutputBuffer(int descriptor);
+  // The same, handing over in the way given, but on a terminal.
+  TOutputBuffer(int descriptor, THandOvers handOvers);
   TOutputBuffer(const TOutputBuffer&) = delete;
   TOutputBuffer& operator=(const TOutputBuffer&) = delete;
-  // Ends a writer thread after it has handed over what it holds.
+  // Hands over what is still queued or buffered, up to a failure, and ends
+  // a writer thread; a failure is not reported.
   ~TOutputBuffer();
 
-  // A write statement: its pieces in turn (texts, characters, and numbers in
-  // decimal), then its end.
-  template <typename... Pieces>
-  void Statement(const Pieces&... pieces) {
+  // A write statement: its fragments in turn (texts, characters, and
+  // numbers in decimal), then its end.
+  template <typename... Fragments>
+  void Statement(const Fragments&... fragments) {
     // Read before the copies, which the compiler must assume may change it.
     const bool terminal = terminal_;
     [this](const auto&... views) {
       if ((views.size() + ...) <= static_cast<std::size_t>(end_ - next_)) [[likely]] {
-        // The whole statement fits: no hand-over can fall between its pieces.
+        // The whole statement fits: no hand-over can fall between its
+        // fragments.
         char* out = next_;
-        ((out = Copy(out, views)), ...);
+        ((out = CopyByteByByte(out, views)), ...);
         next_ = out;
       } else {
         (Write(views), ...);
       }
-    }(View(pieces)...);
+    }(View(fragments)...);
     if (terminal) HandOverAtStatementEnd();
   }
 
-  // Hands over what is buffered; raises EInOutError when that fails.
-  void Flush();
-  // Hands over what is buffered and ignores a failure: the last word of a
-  // run that already ends in an error.
-  void FlushQuietly() noexcept;
+  // The end of the report: hands over every queued buffer and what is
+  // buffered, and ends a writer thread; raises EInOutError when a hand-over
+  // fails. Whatever it has not handed over then, the rest of the fragment
+  // whose hand-over failed, is left to the destructor.
+  void Finish();
 
  private:
-  // A number's decimal digits, as one piece.
+  // A number's decimal digits, as one fragment.
   class TDecimal {
    public:
     explicit TDecimal(std::size_t number)
@@ -100,27 +105,32 @@ class TOutputBuffer {
   requires std::is_unsigned_v<Number>
   static TDecimal View(Number number) { return TDecimal(number); }
 
-  // Pieces of a report are mostly a few bytes, where a call to memcpy costs
-  // more than the copy.
-  template <typename Piece>
-  static char* Copy(char* out, const Piece& piece) {
-    const char* in = piece.data();
-    for (std::size_t i = 0; i < piece.size(); ++i) *out++ = in[i];
+  // Buys: statements copied without a library call per fragment.
+  // Applies: to fragments of a few bytes, the report's own, above all those of known length.
+  //
+  // Most fragments of a report are names, squares, "=[" and "] ": a call to
+  // memcpy costs more than their copy. The loop is inlined into the
+  // statement, and for a fragment whose length the compiler knows, a
+  // constant text, it becomes a few moves.
+  template <typename Fragment>
+  static char* CopyByteByByte(char* out, const Fragment& fragment) {
+    const char* in = fragment.data();
+    for (std::size_t i = 0; i < fragment.size(); ++i) *out++ = in[i];
     return out;
   }
 
-  // One piece, with the hand-overs that it causes.
-  template <typename Piece>
-  void Write(const Piece& piece) {
-    if (piece.size() <= static_cast<std::size_t>(end_ - next_)) {
-      next_ = Copy(next_, piece);
+  // One fragment, with the hand-overs that it causes.
+  template <typename Fragment>
+  void Write(const Fragment& fragment) {
+    if (fragment.size() <= static_cast<std::size_t>(end_ - next_)) {
+      next_ = CopyByteByByte(next_, fragment);
     } else {
-      WriteOverflowing(std::string_view(piece.data(), piece.size()));
+      WriteOverflowing(std::string_view(fragment.data(), fragment.size()));
     }
   }
-  void WriteOverflowing(std::string_view piece);
-  // The buffer is full and `rest` bytes of the piece being written are to
-  // come.
+  void WriteOverflowing(std::string_view fragment);
+  // The buffer is full and `rest` bytes of the fragment being written are
+  // to come.
   void Seal(std::size_t rest);
   void HandOverAtStatementEnd();
   // Hands over the open buffer, which is empty afterwards.
@@ -138,7 +148,7 @@ class TOutputBuffer {
   bool terminal_;
   // Until the first full buffer, where the queue is made: how to hand over.
   THandOvers handOvers_;
-  // Set while the rest of a piece whose hand-over failed is written.
+  // Set while the rest of a fragment whose hand-over failed is written.
   bool failed_ = false;
   std::unique_ptr<THandOverQueue> queue_;
   std::array<char, kCapacity> own_;

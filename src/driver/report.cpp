@@ -8,14 +8,24 @@ namespace quorvel {
 
 namespace {
 
-void WriteMove(std::size_t k, const TGroups& move, TOutputBuffer& output) {
-  output.Statement(k, ". ");
+// Buys: each component's name written as a constant of known length.
+// Applies: to the six components of every move line, the bulk of a report.
+//
+// Unrolled, the loop over the component indices has a constant index in
+// each of its six copies, so GroupNames[group] is a known text: its length
+// is a constant, the statement's test for room folds, and its copy becomes
+// a few moves instead of a loop over an unknown length.
+void WriteComponentsUnrolled(const TGroups& move, TOutputBuffer& output) {
   const auto texts = move.Components();
-  // Unrolled, each component's name is a constant of known length.
 #pragma GCC unroll 6
   for (TGroupIndex group = kFirstGroup; group <= kLastGroup; ++group) {
     output.Statement(GroupNames[group], "=[", texts[group - kFirstGroup], "] ");
   }
+}
+
+void WriteMove(std::size_t k, const TGroups& move, TOutputBuffer& output) {
+  output.Statement(k, ". ");
+  WriteComponentsUnrolled(move, output);
   output.Statement('\n');
 }
 
