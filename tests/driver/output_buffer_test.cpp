@@ -281,11 +281,7 @@ TOutcome WriteWithLimit(const std::vector<TLine>& lines, rlim_t limit) {
     _exit(0);
   }
   close(pipeEnds[1]);
-  std::string fromChild;
-  std::array<char, 4096> chunk;
-  for (ssize_t count; (count = read(pipeEnds[0], chunk.data(), chunk.size())) > 0;) {
-    fromChild.append(chunk.data(), static_cast<std::size_t>(count));
-  }
+  const std::string fromChild = ReadToEnd(pipeEnds[0]);
   close(pipeEnds[0]);
   int status = 0;
   waitpid(child, &status, 0);
