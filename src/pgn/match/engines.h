@@ -8,8 +8,6 @@
 #include <variant>
 
 #include "pgn/match/matcher.h"
-#include "pgn/scanners/tag_pair_scanner.h"
-#include "pgn/scanners/termination_scanner.h"
 #include "quorvel/pgn/search_patterns.h"
 
 namespace quorvel {
@@ -34,9 +32,15 @@ std::unique_ptr<TMatcher> CompilePattern(std::string_view pattern, TMatchEngine 
 std::unique_ptr<TMatcher> CompileLinear(std::string_view pattern);
 std::unique_ptr<TMatcher> CompileBacktracking(std::string_view pattern);
 
-// What makes each search's matcher: its pattern on an engine, or a scanner
-// written for the pattern, which takes the whole search. The reader puts the
-// game search's matcher behind a scanner of its own (game_scanner.h).
+// The scanners that take a whole search without an engine, each written for
+// its pattern; they live with their arguments in src/pgn/scanners/
+// (tag_pair_scanner.h, termination_scanner.h).
+std::unique_ptr<TMatcher> CreateTagPairScanner();
+std::unique_ptr<TMatcher> CreateTerminationScanner();
+
+// What makes each search's matcher: its pattern on an engine, or a scanner.
+// The reader puts the game search's matcher behind a scanner of its own
+// (game_scanner.h).
 using TScannerFactory = std::unique_ptr<TMatcher> (*)();
 using TSearchMatcher = std::variant<TMatchEngine, TScannerFactory>;
 

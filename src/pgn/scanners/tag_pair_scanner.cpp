@@ -1,5 +1,6 @@
 #include "pgn/scanners/tag_pair_scanner.h"
 
+#include "pgn/match/engines.h"
 #include "pgn/match/pattern_bytes.h"
 
 namespace quorvel {

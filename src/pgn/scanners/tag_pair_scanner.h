@@ -1,20 +1,19 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "pgn/game/tag_pair.h"
-#include "pgn/match/matcher.h"
 
 namespace quorvel {
 
 // The tag-pair search without an engine: the reader runs it a dozen times a
 // game, and an engine's cost per call is many times that of the scan.
 //
-// Contract: a matcher of searchTagPair that finds the same matches, with the
-// same groups, as an engine does.
+// Contract: CreateTagPairScanner (match/engines.h) makes a matcher of
+// searchTagPair that finds the same matches, with the same groups, as an
+// engine does.
 //
 // The argument: at a "[", the pattern \[(\w+)\s+"([^"]+)"\] has one path
 // that can succeed, taken without going back. Each repetition stops at the
@@ -29,7 +28,5 @@ namespace quorvel {
 // The tag pair that the pattern matches at `at`; nothing when it matches
 // none there.
 std::optional<TTagPair> TagPairAt(std::string_view text, std::size_t at);
-
-std::unique_ptr<TMatcher> CreateTagPairScanner();
 
 }  // namespace quorvel

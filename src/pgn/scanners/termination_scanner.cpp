@@ -3,6 +3,7 @@
 #include <array>
 
 #include "pgn/game/termination_markers.h"
+#include "pgn/match/engines.h"
 
 namespace quorvel {
 

@@ -1,18 +1,16 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string_view>
-
-#include "pgn/match/matcher.h"
 
 namespace quorvel {
 
 // The termination search without an engine, which costs many times the scan
 // on the short texts it searches.
 //
-// Contract: a matcher of searchTermination that finds the same matches, with
-// the same group, as an engine does.
+// Contract: CreateTerminationScanner (match/engines.h) makes a matcher of
+// searchTermination that finds the same matches, with the same group, as an
+// engine does.
 //
 // The argument: the pattern (1-0|0-1|1/2-1/2|\*) is four literal
 // alternatives, so the match at a position is the first of them that the
@@ -22,7 +20,5 @@ namespace quorvel {
 // The termination marker that the pattern matches at `at`; empty when it
 // matches none there.
 std::string_view TerminationMarkerAt(std::string_view text, std::size_t at);
-
-std::unique_ptr<TMatcher> CreateTerminationScanner();
 
 }  // namespace quorvel
