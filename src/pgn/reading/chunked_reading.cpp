@@ -121,7 +121,8 @@ class TChunkReader {
   TGameList Join(TSequentialReader& reader);
 
  private:
-  TFact Search(TSequentialReader& reader, std::size_t from) const;
+  // The fact of a search from `from` that found `game`.
+  TFact FactOf(std::size_t from, const std::optional<TGameMatch>& game) const;
   std::string_view TextOf(TBounds match) const {
     return text_.substr(match.start, match.end - match.start);
   }
@@ -161,11 +162,10 @@ void TChunkReader::ReadChunks(TSequentialReader& reader) {
   }
 }
 
-TFact TChunkReader::Search(TSequentialReader& reader, std::size_t from) const {
-  if (!reader.FindGame(text_, from)) return {from, std::nullopt};
-  const std::string_view game = reader.GameText();
-  const auto start = static_cast<std::size_t>(game.data() - text_.data());
-  return {from, TBounds{start, start + game.size()}};
+TFact TChunkReader::FactOf(std::size_t from, const std::optional<TGameMatch>& game) const {
+  if (!game) return {from, std::nullopt};
+  const auto start = static_cast<std::size_t>(game->text.data() - text_.data());
+  return {from, TBounds{start, start + game->text.size()}};
 }
 
 // A chunk's last search is published: one that runs far past the chunk, to
@@ -179,6 +179,8 @@ TFact TChunkReader::Search(TSequentialReader& reader, std::size_t from) const {
 //   disagree there, and Join runs the true search through the chunk.
 bool TChunkReader::ReadChunk(TSequentialReader& reader, TChunk& chunk) {
   std::optional<TFact> fact;
+  // The match of `fact`, with its scan, when this reader's search found it.
+  std::optional<TGameMatch> game;
   if (start_ == TChunkStart::published) fact = Latest();
   chunk.from = chunk.cut;
   if (fact && fact->from <= chunk.cut) {
@@ -191,7 +193,8 @@ bool TChunkReader::ReadChunk(TSequentialReader& reader, TChunk& chunk) {
   }
   if (!fact) {
     if (chunk.from >= chunk.limit) return true;
-    fact = Search(reader, chunk.from);
+    game = reader.FindGame(text_, chunk.from);
+    fact = FactOf(chunk.from, game);
   }
   // Room for games of a few hundred bytes; unused pages cost nothing.
   const std::size_t estimate = (chunk.limit - chunk.cut) / 256 + 16;
@@ -208,9 +211,11 @@ bool TChunkReader::ReadChunk(TSequentialReader& reader, TChunk& chunk) {
       Publish(*fact);
       return true;
     }
-    reader.FillGame(TextOf(match), chunk.games.emplace_back());
+    reader.FillGame(game ? *game : TGameMatch{TextOf(match), std::nullopt},
+                    chunk.games.emplace_back());
     if (match.end == chunk.limit) return true;
-    fact = Search(reader, match.end);
+    game = reader.FindGame(text_, match.end);
+    fact = FactOf(match.end, game);
   }
   Publish(*fact);
   return true;
@@ -255,7 +260,7 @@ TGameList TChunkReader::Join(TSequentialReader& reader) {
         if (i < chunk.games.size()) {
           games.push_back(std::move(chunk.games[i]));
         } else {
-          reader.FillGame(TextOf(match), games.emplace_back());
+          reader.FillGame({TextOf(match), std::nullopt}, games.emplace_back());
         }
         position = match.end;
         ++i;
@@ -268,11 +273,10 @@ TGameList TChunkReader::Join(TSequentialReader& reader) {
     }
     // No fact applies: the position lies inside a match of the chunk, or
     // before where its search began, or the chunk was not read.
-    const TFact fact = Search(reader, position);
-    if (!fact.match) break;
-    const TBounds match = *fact.match;
-    reader.FillGame(TextOf(match), games.emplace_back());
-    position = match.end;
+    const std::optional<TGameMatch> game = reader.FindGame(text_, position);
+    if (!game) break;
+    reader.FillGame(*game, games.emplace_back());
+    position = FactOf(position, game).match->end;
   }
   return games;
 }

@@ -3,11 +3,13 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "pgn/game/game_builder.h"
 #include "pgn/match/matcher.h"
+#include "pgn/scanners/game_scanner.h"
 #include "pgn/scanners/move_splitter.h"
 #include "quorvel/pgn/chess_game.h"
 #include "quorvel/pgn/parse_games.h"
@@ -16,8 +18,8 @@
 namespace quorvel {
 
 // The reader on one thread: the five matchers, made in TSearch order, with
-// the game search behind its scanner (game_scanner.h), and the searches of
-// the reading algorithm on them. Not shared between threads.
+// the game search's behind the game scanner (game_scanner.h), and the
+// searches of the reading algorithm on them. Not shared between threads.
 class TSequentialReader {
  public:
   TSequentialReader();
@@ -26,17 +28,16 @@ class TSequentialReader {
   TGameList ReadAll(std::string_view text);
 
   // The first game of `text` that starts at `from` or later, as the game
-  // search finds it from there; false when there is none. An empty text
-  // raises ERegexError.
-  bool FindGame(std::string_view text, std::size_t from);
-  // The next game after the one found last; false when there is none.
-  bool FindNextGame();
-  // The whole match of the game found last.
-  std::string_view GameText() const;
+  // search finds it from there; none when there is none. An empty text
+  // raises ERegexError. What the match holds of its scan is valid until the
+  // next search.
+  std::optional<TGameMatch> FindGame(std::string_view text, std::size_t from);
+  // The next game after the one found last; none when there is none.
+  std::optional<TGameMatch> FindNextGame();
 
-  // Fills `game`, a new one, from `gameText`, a whole match of the game
-  // search.
-  void FillGame(std::string_view gameText, TChessGame& game);
+  // Fills `game`, a new one, from `match`, a match of the game search: from
+  // its scan where it has one, else with the searches.
+  void FillGame(const TGameMatch& match, TChessGame& game);
 
  private:
   TMatcher& Matcher(TSearch search) { return *matchers_[static_cast<std::size_t>(search)]; }
@@ -47,6 +48,7 @@ class TSequentialReader {
   std::array<std::unique_ptr<TMatcher>, kSearchCount> matchers_;
   std::vector<TTagPair> tagPairs_;
   TMoveSplitter splitter_;
+  TGameScanner gameSearch_;
   TGameBuilder builder_;
 };
 

@@ -1,10 +1,9 @@
 #include "pgn/scanners/game_scanner.h"
 
-#include <cstddef>
-#include <string_view>
-
 #include "pgn/match/pattern_bytes.h"
+#include "pgn/scanners/move_tokenizer.h"
 #include "pgn/scanners/tag_pair_scanner.h"
+#include "pgn/scanners/termination_scanner.h"
 
 namespace quorvel {
 
@@ -14,77 +13,108 @@ constexpr std::size_t kNone = std::string_view::npos;
 
 constexpr int kGameGroups = 13;
 
-// 128 KiB: every reading thread walks the games that begin in its chunk,
-// and one that runs on through many chunks would be kept by each.
+// 128 KiB of tag pairs and 256 KiB of records: every reading thread walks
+// the games that begin in its chunk, and one that runs on through many
+// chunks would be kept by each.
 constexpr std::size_t kMaxKeptTagPairs = 4096;
-
-class TGameScanner final : public TMatcher {
- public:
-  TGameScanner(std::unique_ptr<TMatcher> engine, TMoveSplitter& moves,
-               std::vector<TTagPair>& tagPairs)
-      : engine_(std::move(engine)), moves_(moves), tagPairs_(tagPairs) {}
-
- protected:
-  bool Find(std::string_view subject, std::size_t start, std::size_t& matchStart,
-            std::size_t& matchEnd) override {
-    subject_ = subject;
-    engineHasMatch_ = false;
-    const std::size_t bracket = subject.find('[', start);
-    if (bracket == kNone) return false;
-    if (const std::size_t end = GameEnd(subject, bracket); end != kNone) {
-      matchStart = bracket;
-      matchEnd = end;
-    } else {
-      if (!engine_->Search(subject, bracket)) return false;
-      const std::string_view match = engine_->MatchText(0);
-      matchStart = static_cast<std::size_t>(match.data() - subject.data());
-      matchEnd = matchStart + match.size();
-      engineHasMatch_ = true;
-    }
-    matchStart_ = matchStart;
-    return true;
-  }
-
-  std::string_view Capture(int group) const override {
-    // From the match's start the engine's leftmost match is this one.
-    if (!engineHasMatch_) engineHasMatch_ = engine_->Search(subject_, matchStart_);
-    return engine_->MatchText(group);
-  }
-
-  int CaptureCount() const override { return kGameGroups; }
-
- private:
-  // The end of the game match at `start`; kNone when there is none there.
-  std::size_t GameEnd(std::string_view text, std::size_t start) {
-    std::size_t at = start;
-    moves_.ForgetWalk();
-    tagPairs_.clear();
-    bool kept = true;
-    while (const auto tagPair = TagPairAt(text, at)) {
-      kept = kept && tagPairs_.size() < kMaxKeptTagPairs;
-      if (kept) tagPairs_.push_back(*tagPair);
-      const std::size_t end = tagPair->EndIn(text);
-      const std::size_t next = SpaceEnd(text, end);
-      if (next == end) return kNone;
-      at = next;
-    }
-    if (!kept) tagPairs_.clear();
-    return at == start ? kNone : moves_.ScanMoves(text, start, at);
-  }
-
-  std::unique_ptr<TMatcher> engine_;
-  TMoveSplitter& moves_;
-  std::vector<TTagPair>& tagPairs_;
-  std::string_view subject_;
-  std::size_t matchStart_ = 0;
-  mutable bool engineHasMatch_ = false;
-};
+constexpr std::size_t kMaxKeptRecords = 65536;
 
 }  // namespace
 
-std::unique_ptr<TMatcher> CreateGameScanner(std::unique_ptr<TMatcher> engine, TMoveSplitter& moves,
-                                            std::vector<TTagPair>& tagPairs) {
-  return std::make_unique<TGameScanner>(std::move(engine), moves, tagPairs);
+std::optional<TGameMatch> TGameScanner::FindGame(std::string_view text, std::size_t from) {
+  return Found(Search(text, from));
+}
+
+std::optional<TGameMatch> TGameScanner::FindNextGame() { return Found(SearchAgain()); }
+
+std::optional<TGameMatch> TGameScanner::Found(bool found) const {
+  if (!found) return std::nullopt;
+  return TGameMatch{MatchText(0), scan_};
+}
+
+bool TGameScanner::Find(std::string_view subject, std::size_t start, std::size_t& matchStart,
+                        std::size_t& matchEnd) {
+  subject_ = subject;
+  engineHasMatch_ = false;
+  scan_.reset();
+  const std::size_t bracket = subject.find('[', start);
+  if (bracket == kNone) return false;
+  if (const std::size_t end = GameEnd(subject, bracket); end != kNone) {
+    matchStart = bracket;
+    matchEnd = end;
+  } else {
+    if (!engine_->Search(subject, bracket)) return false;
+    const std::string_view match = engine_->MatchText(0);
+    matchStart = static_cast<std::size_t>(match.data() - subject.data());
+    matchEnd = matchStart + match.size();
+    engineHasMatch_ = true;
+  }
+  matchStart_ = matchStart;
+  return true;
+}
+
+std::string_view TGameScanner::Capture(int group) const {
+  // From the match's start the engine's leftmost match is this one.
+  if (!engineHasMatch_) engineHasMatch_ = engine_->Search(subject_, matchStart_);
+  return engine_->MatchText(group);
+}
+
+int TGameScanner::CaptureCount() const { return kGameGroups; }
+
+std::size_t TGameScanner::GameEnd(std::string_view text, std::size_t start) {
+  std::size_t at = start;
+  tagPairs_.clear();
+  bool kept = true;
+  while (const auto tagPair = TagPairAt(text, at)) {
+    kept = kept && tagPairs_.size() < kMaxKeptTagPairs;
+    if (kept) tagPairs_.push_back(*tagPair);
+    const std::size_t end = tagPair->EndIn(text);
+    const std::size_t next = SpaceEnd(text, end);
+    if (next == end) return kNone;
+    at = next;
+  }
+  if (!kept) tagPairs_.clear();
+  return at == start ? kNone : MovesEnd(text, at, kept);
+}
+
+std::size_t TGameScanner::MovesEnd(std::string_view text, std::size_t movesStart,
+                                   bool tagPairsKept) {
+  moveRecords_.clear();
+  // The moves of the full move being read: -1 before the first full move,
+  // 0 after a move number.
+  int moves = -1;
+  bool kept = true;
+  std::size_t at = movesStart;
+  for (;;) {
+    const TTextToken token = TokenAt(text, at);
+    // A token needs whitespace after it to be a move or a move number.
+    const TTokenKind kind = token.end == text.size()
+                                ? TTokenKind::other
+                                : splitter_.TakeToken(text, at, token, moveRecords_);
+    if (kind == TTokenKind::move && moves >= 0 && moves < 2) {
+      ++moves;
+    } else if (kind == TTokenKind::moveNumber && moves != 0) {
+      moves = 0;
+      // Once a full move, which adds at most four records.
+      if (moveRecords_.size() > kMaxKeptRecords) {
+        moveRecords_.clear();
+        kept = false;
+      }
+    } else {
+      break;
+    }
+    at = SpaceEnd(text, token.end);
+  }
+  const std::string_view marker = moves > 0 ? TerminationMarkerAt(text, at) : std::string_view{};
+  if (marker.empty()) {
+    moveRecords_.clear();
+    return kNone;
+  }
+  if (!kept) moveRecords_.clear();
+  scan_ =
+      TGameScan{tagPairsKept ? std::optional<std::span<const TTagPair>>(tagPairs_) : std::nullopt,
+                kept ? std::optional<std::span<const TGroups>>(moveRecords_) : std::nullopt};
+  return at + marker.size();
 }
 
 }  // namespace quorvel

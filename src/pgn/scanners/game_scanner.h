@@ -1,28 +1,46 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
-#include "pgn/game/game_builder.h"
+#include "pgn/game/tag_pair.h"
 #include "pgn/match/matcher.h"
 #include "pgn/scanners/move_splitter.h"
+#include "quorvel/pgn/move_groups.h"
 
 namespace quorvel {
 
-// The game search with its usual attempt made without an engine, and the
-// tag pairs and move records of the game found on the way: an engine's
-// automaton takes longer over a game than this walk, and what the walk
-// keeps spares the reader another.
+// What the game scanner kept of a game that it decided itself: the tag
+// pairs, and the move records of the full moves after them (the rest of the
+// match, move_splitter.h). Views of the scanner's own buffers, valid until
+// its next search. Each is none for a game of thousands of them, which
+// every reading thread that walks it would keep.
+struct TGameScan {
+  std::optional<std::span<const TTagPair>> tagPairs;
+  std::optional<std::span<const TGroups>> moveRecords;
+};
+
+// A match of the game search: its whole text, with the scan when the
+// scanner decided it (none when the engine found it).
+struct TGameMatch {
+  std::string_view text;
+  std::optional<TGameScan> scan;
+};
+
+// The game search, its usual attempt decided by one forward walk instead of
+// an engine's automaton, which takes longer over a game; what the walk finds
+// on the way spares the reader the tag and move searches.
 //
 // Contract: a matcher of searchGame that finds the same matches, with the
 // same groups, as `engine`, a matcher of searchGame, does alone. A search
 // first tries the first "[" from its start itself; when that attempt fails,
 // the engine searches on from there. The engine also finds the groups other
-// than 0, which the reader never asks for. `moves` walks the full moves
-// (TMoveSplitter::ScanMoves), and `tagPairs` receives the tag pairs of
-// each game walked, as `moves` keeps its records (TMoveSplitter::Walked
-// tells which game that was), or none for a game of thousands; both must
-// outlive the scanner.
+// than 0, which the reader never asks for. `splitter` tells the kinds of the
+// tokens and finds their records; it must outlive the scanner.
 //
 // The argument: at a "[", the game pattern has one path that can succeed,
 // taken without going back, so one forward walk decides the attempt.
@@ -37,7 +55,43 @@ namespace quorvel {
 //    that could succeed; giving back whitespace leaves whitespace where
 //    none of them can begin.
 // 4. The match ends with the marker, whatever follows it.
-std::unique_ptr<TMatcher> CreateGameScanner(std::unique_ptr<TMatcher> engine, TMoveSplitter& moves,
-                                            std::vector<TTagPair>& tagPairs);
+// The tag pairs met on the way are those that the tag search finds in the
+// match (sequential_reader.cpp), and the records of the move tokens those of
+// the rest of the match (move_splitter.h, point 3).
+class TGameScanner final : public TMatcher {
+ public:
+  TGameScanner(std::unique_ptr<TMatcher> engine, TMoveSplitter& splitter)
+      : engine_(std::move(engine)), splitter_(splitter) {}
+
+  // The match that Search(text, from) finds, and SearchAgain(); none when
+  // there is none.
+  std::optional<TGameMatch> FindGame(std::string_view text, std::size_t from);
+  std::optional<TGameMatch> FindNextGame();
+
+ protected:
+  bool Find(std::string_view subject, std::size_t start, std::size_t& matchStart,
+            std::size_t& matchEnd) override;
+  std::string_view Capture(int group) const override;
+  int CaptureCount() const override;
+
+ private:
+  // The end of the game match at `start`, keeping the scan; npos when there
+  // is none there.
+  std::size_t GameEnd(std::string_view text, std::size_t start);
+  // The end of the full moves and the marker from `movesStart`, with the
+  // records of the moves; npos when the pattern fails there.
+  std::size_t MovesEnd(std::string_view text, std::size_t movesStart, bool tagPairsKept);
+  std::optional<TGameMatch> Found(bool found) const;
+
+  std::unique_ptr<TMatcher> engine_;
+  TMoveSplitter& splitter_;
+  std::vector<TTagPair> tagPairs_;
+  std::vector<TGroups> moveRecords_;
+  // Of the last match, when the walk decided it.
+  std::optional<TGameScan> scan_;
+  std::string_view subject_;
+  std::size_t matchStart_ = 0;
+  mutable bool engineHasMatch_ = false;
+};
 
 }  // namespace quorvel

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -52,51 +54,30 @@ class TMoveSplitter {
       : fullMoveSearch_(fullMoveSearch), moveSearch_(moveSearch) {}
 
   // The records of `gameText`, whose tag section ends at `tagSectionEnd`
-  // (see above); valid until the next call. Those that ScanMoves kept when
-  // it found this very match (the same bytes at the same place), unless the
-  // tag section holds full moves of its own.
-  const std::vector<TGroups>& Split(std::string_view gameText, std::size_t tagSectionEnd);
+  // (see above); valid until the next call. `restRecords` are those of the
+  // rest of the match when the caller has them already (game_scanner.h),
+  // and serve unless the tag section holds full moves of its own.
+  std::span<const TGroups> Split(std::string_view gameText, std::size_t tagSectionEnd,
+                                 std::optional<std::span<const TGroups>> restRecords);
 
-  // The full moves and the marker of the game match that begins at
-  // `gameStart` in `text` and whose tag pairs, with the whitespace after
-  // them, end at `movesStart`: the match's end, or npos when there is no
-  // match there (game_scanner.h has the argument). It walks their tokens,
-  // telling each one's kind and keeping the records of the moves, which by
-  // point 3 above are the records of the rest of the match; of a game with
-  // more than kMaxKeptRecords, none.
-  std::size_t ScanMoves(std::string_view text, std::size_t gameStart, std::size_t movesStart);
-
-  // Forgets the match of the last ScanMoves, as a walk begins that changes
-  // what its caller keeps with that match.
-  void ForgetWalk() { scanned_ = {}; }
-
-  // Whether `gameText` is the match that the last ScanMoves found and kept
-  // the records of (the same bytes at the same place), not forgotten since.
-  bool Walked(std::string_view gameText) const {
-    return gameText.data() == scanned_.data() && gameText.size() == scanned_.size();
-  }
+  // The kind of the token of `text` from `start` to `token.end`, which
+  // whitespace follows, adding the records of a move to `records`.
+  TTokenKind TakeToken(std::string_view text, std::size_t start, const TTextToken& token,
+                       std::vector<TGroups>& records);
 
  private:
-  // 256 KiB: every reading thread walks the games that begin in its chunk,
-  // and one that runs on through many chunks would be kept by each.
-  static constexpr std::size_t kMaxKeptRecords = 65536;
-
   void SearchFullMoves(std::string_view text);
   void AddTokenRecords(std::string_view fullMoves);
-  void SearchToken(std::string_view token);
+  void SearchToken(std::string_view token, std::vector<TGroups>& records);
   // Searches `token`, whose key is `key` and kind `kind`, adding its
   // records, and remembers what it found.
-  void SearchAndRemember(std::string_view token, std::uint64_t key, TTokenKind kind);
-  // The kind of the token of `text` from `start` to `token.end`, adding the
-  // records of a move.
-  TTokenKind ScanToken(std::string_view text, std::size_t start, const TTextToken& token);
+  void SearchAndRemember(std::string_view token, std::uint64_t key, TTokenKind kind,
+                         std::vector<TGroups>& records);
 
   TMatcher& fullMoveSearch_;
   TMatcher& moveSearch_;
   std::vector<TGroups> records_;
   TMoveRecordCache cache_;
-  // The match whose records ScanMoves left in records_; empty when none.
-  std::string_view scanned_;
 };
 
 }  // namespace quorvel

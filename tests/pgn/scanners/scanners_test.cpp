@@ -24,6 +24,18 @@ namespace {
 
 using TMatches = std::vector<std::vector<std::string>>;
 
+// A game's tag lines, moves and marker, one string each.
+std::vector<std::string> Describe(const TChessGame& game) {
+  std::vector<std::string> lines(game.TagPairs.begin(), game.TagPairs.end());
+  for (const TGroups& record : game.Moves) {
+    std::string move;
+    for (const std::string_view component : record.Components()) move.append(component) += '|';
+    lines.push_back(move);
+  }
+  lines.emplace_back(game.Termination);
+  return lines;
+}
+
 // Every successive match, with all its groups.
 TMatches AllMatches(TMatcher& matcher, std::string_view subject) {
   TMatches matches;
@@ -40,14 +52,21 @@ std::unique_ptr<TMatcher> Engine(TSearch search, TMatchEngine engine) {
   return CompilePattern(SearchPatterns[search], engine);
 }
 
-// A game scanner with the matchers that its move walk needs.
+constexpr TMatchEngine kEngines[] = {TMatchEngine::linear, TMatchEngine::backtracking};
+
+std::string EngineName(TMatchEngine engine) {
+  return engine == TMatchEngine::linear ? "linear" : "backtracking";
+}
+
+// A game scanner on `engine`, with the matchers that its move walk needs.
 struct TGameScannerRig {
+  explicit TGameScannerRig(TMatchEngine engine = TMatchEngine::linear)
+      : scanner(Engine(TSearch::searchGame, engine), moves) {}
+
   std::unique_ptr<TMatcher> fullMoveSearch = CreateMatcher(TSearch::searchFullMove);
   std::unique_ptr<TMatcher> moveSearch = CreateMatcher(TSearch::searchMove);
   TMoveSplitter moves{*fullMoveSearch, *moveSearch};
-  std::vector<TTagPair> tagPairs;
-  std::unique_ptr<TMatcher> scanner =
-      CreateGameScanner(Engine(TSearch::searchGame, TMatchEngine::linear), moves, tagPairs);
+  TGameScanner scanner;
 };
 
 // Texts of a few games, made from fragments that meet every path of the
@@ -90,28 +109,33 @@ std::string MadeUpText(std::mt19937& random) {
   return text;
 }
 
+// Every scanner against both engines, and the game scanner on both as its
+// own engine as well.
 TEST(ScannersTest, FindWhatTheEnginesFind) {
-  auto tagPairEngine = Engine(TSearch::searchTagPair, TMatchEngine::backtracking);
-  auto terminationEngine = Engine(TSearch::searchTermination, TMatchEngine::backtracking);
-  auto gameEngine = Engine(TSearch::searchGame, TMatchEngine::linear);
   auto tagPairScanner = CreateTagPairScanner();
   auto terminationScanner = CreateTerminationScanner();
-  TGameScannerRig game;
-  std::mt19937 random(20261221);
-  std::size_t texts = 0;
-  std::size_t games = 0;
-  while (texts < 20'000) {
-    const std::string text = MadeUpText(random);
-    SCOPED_TRACE(testing::PrintToString(text));
-    ++texts;
-    ASSERT_EQ(AllMatches(*tagPairScanner, text), AllMatches(*tagPairEngine, text));
-    ASSERT_EQ(AllMatches(*terminationScanner, text), AllMatches(*terminationEngine, text));
-    const TMatches gameMatches = AllMatches(*gameEngine, text);
-    ASSERT_EQ(AllMatches(*game.scanner, text), gameMatches);
-    games += gameMatches.size();
+  for (const TMatchEngine engine : kEngines) {
+    SCOPED_TRACE(EngineName(engine));
+    auto tagPairEngine = Engine(TSearch::searchTagPair, engine);
+    auto terminationEngine = Engine(TSearch::searchTermination, engine);
+    auto gameEngine = Engine(TSearch::searchGame, engine);
+    TGameScannerRig game(engine);
+    std::mt19937 random(20261221);
+    std::size_t texts = 0;
+    std::size_t games = 0;
+    while (texts < 20'000) {
+      const std::string text = MadeUpText(random);
+      SCOPED_TRACE(testing::PrintToString(text));
+      ++texts;
+      ASSERT_EQ(AllMatches(*tagPairScanner, text), AllMatches(*tagPairEngine, text));
+      ASSERT_EQ(AllMatches(*terminationScanner, text), AllMatches(*terminationEngine, text));
+      const TMatches gameMatches = AllMatches(*gameEngine, text);
+      ASSERT_EQ(AllMatches(game.scanner, text), gameMatches);
+      games += gameMatches.size();
+    }
+    // Games enough, and failed attempts among them.
+    EXPECT_GT(games, texts / 10);
   }
-  // Games enough, and failed attempts among them.
-  EXPECT_GT(games, texts / 10);
 }
 
 TEST(ScannersTest, KeepTheTagPairsAndRecordsThatTheReaderWouldFind) {
@@ -124,8 +148,8 @@ TEST(ScannersTest, KeepTheTagPairsAndRecordsThatTheReaderWouldFind) {
   for (std::size_t texts = 0; texts < 20'000; ++texts) {
     const std::string text = MadeUpText(random);
     SCOPED_TRACE(testing::PrintToString(text));
-    for (bool found = game.scanner->Search(text); found; found = game.scanner->SearchAgain()) {
-      const std::string_view gameText = game.scanner->MatchText(0);
+    for (auto match = game.scanner.FindGame(text, 0); match; match = game.scanner.FindNextGame()) {
+      const std::string_view gameText = match->text;
       std::size_t tagSectionEnd = 0;
       std::vector<std::string_view> pairs;
       for (bool tag = tagPairSearch->Search(gameText); tag; tag = tagPairSearch->SearchAgain()) {
@@ -133,9 +157,11 @@ TEST(ScannersTest, KeepTheTagPairsAndRecordsThatTheReaderWouldFind) {
         pairs.insert(pairs.end(), {tagPairSearch->MatchText(1), tagPairSearch->MatchText(2)});
         tagSectionEnd = static_cast<std::size_t>(pair.data() + pair.size() - gameText.data());
       }
-      if (game.moves.Walked(gameText)) {
+      if (match->scan && match->scan->tagPairs) {
         std::vector<std::string_view> kept;
-        for (const TTagPair& pair : game.tagPairs) kept.insert(kept.end(), {pair.name, pair.value});
+        for (const TTagPair& pair : *match->scan->tagPairs) {
+          kept.insert(kept.end(), {pair.name, pair.value});
+        }
         // The same views: the same bytes at the same places.
         ASSERT_EQ(kept.size(), pairs.size());
         for (std::size_t i = 0; i < kept.size(); ++i) {
@@ -143,8 +169,11 @@ TEST(ScannersTest, KeepTheTagPairsAndRecordsThatTheReaderWouldFind) {
           EXPECT_EQ(kept[i].size(), pairs[i].size());
         }
       }
-      const std::vector<TGroups> expected = plain.Split(gameText, tagSectionEnd);
-      ASSERT_EQ(game.moves.Split(gameText, tagSectionEnd), expected);
+      const auto plainRecords = plain.Split(gameText, tagSectionEnd, std::nullopt);
+      const std::vector<TGroups> expected(plainRecords.begin(), plainRecords.end());
+      const auto records = game.moves.Split(gameText, tagSectionEnd,
+                                            match->scan ? match->scan->moveRecords : std::nullopt);
+      ASSERT_EQ(std::vector<TGroups>(records.begin(), records.end()), expected);
     }
   }
 }
@@ -167,10 +196,12 @@ TEST(ScannersTest, KeepNothingOfThousandsOfTagPairsOrMoves) {
     }
     text.append("1-0");
     TGameScannerRig game;
-    ASSERT_TRUE(game.scanner->Search(text));
-    EXPECT_EQ(game.scanner->MatchText(0), text);
-    EXPECT_EQ(game.moves.Walked(text), c.recordsKept);
-    EXPECT_EQ(game.tagPairs.empty(), c.tagPairs > 2);
+    const auto match = game.scanner.FindGame(text, 0);
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->text, text);
+    ASSERT_TRUE(match->scan);
+    EXPECT_EQ(match->scan->moveRecords.has_value(), c.recordsKept);
+    EXPECT_EQ(!match->scan->tagPairs.has_value(), c.tagPairs > 2);
     const TGameList games = ParseGames(text);
     ASSERT_EQ(games.size(), 1u);
     EXPECT_EQ(games[0].TagPairs.Count(), static_cast<std::size_t>(c.tagPairs));
@@ -180,18 +211,25 @@ TEST(ScannersTest, KeepNothingOfThousandsOfTagPairsOrMoves) {
 }
 
 // The reader of a chunk finds a game that it leaves to be read later, then
-// searches on where a tag pair fails: what its walk kept of the first game
-// must not serve for it any more.
-TEST(ScannersTest, KeepNothingOnceAnotherAttemptHasBegun) {
+// searches on where a tag pair fails, which changes what the scanner keeps:
+// the game is then filled from its text alone, and is the same.
+TEST(ScannersTest, FillTheSameGameFromTheTextAlone) {
   const std::string text = "[A \"b\"] [C \"d\"] 1. e4 *\n[E \"f\"][G \"h\"] x";
   TSequentialReader reader;
-  ASSERT_TRUE(reader.FindGame(text, 0));
-  const std::string_view game = std::string_view(text).substr(0, reader.GameText().size());
+  const auto match = reader.FindGame(text, 0);
+  ASSERT_TRUE(match);
+  ASSERT_TRUE(match->scan);
+  const std::string_view game = match->text;
+  TChessGame scanned;
+  reader.FillGame(*match, scanned);
   EXPECT_FALSE(reader.FindGame(text, game.size()));
   TChessGame read;
-  reader.FillGame(game, read);
+  reader.FillGame({game, std::nullopt}, read);
   const TGameList expected = ParseGames(text);
   ASSERT_EQ(expected.size(), 1u);
+  for (const TChessGame* filled : {&scanned, &read}) {
+    EXPECT_EQ(Describe(*filled), Describe(expected[0]));
+  }
   EXPECT_EQ(read.TagPairs.Count(), 2u);
   EXPECT_EQ(read.TagPairs.Find("A"), "b");
   EXPECT_EQ(read.TagPairs.Find("C"), "d");
@@ -226,17 +264,20 @@ TEST(ScannersTest, DecideTheGameAttemptWhereItsPathsPart) {
       {"[A \"b\"] 1. Qh4xe1=Q+ 1/2-1/2", "[A \"b\"] 1. Qh4xe1=Q+ 1/2-1/2"},
       {"[A \"b\"] 1. O-O-O O-O 2. exd8=N# 0-1", "[A \"b\"] 1. O-O-O O-O 2. exd8=N# 0-1"},
   };
-  auto engine = Engine(TSearch::searchGame, TMatchEngine::linear);
-  TGameScannerRig game;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.text));
-    const TMatches expected = AllMatches(*engine, c.text);
-    ASSERT_EQ(AllMatches(*game.scanner, c.text), expected);
-    if (c.match.empty()) {
-      EXPECT_TRUE(expected.empty());
-    } else {
-      ASSERT_FALSE(expected.empty());
-      EXPECT_EQ(expected.front().front(), c.match);
+  for (const TMatchEngine engineKind : kEngines) {
+    SCOPED_TRACE(EngineName(engineKind));
+    auto engine = Engine(TSearch::searchGame, engineKind);
+    TGameScannerRig game(engineKind);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::PrintToString(c.text));
+      const TMatches expected = AllMatches(*engine, c.text);
+      ASSERT_EQ(AllMatches(game.scanner, c.text), expected);
+      if (c.match.empty()) {
+        EXPECT_TRUE(expected.empty());
+      } else {
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(expected.front().front(), c.match);
+      }
     }
   }
 }
