@@ -17,24 +17,13 @@
 #include "pgn/scanners/termination_scanner.h"
 #include "quorvel/pgn/parse_games.h"
 #include "quorvel/pgn/search_patterns.h"
+#include "support/describe_games.h"
 
 namespace quorvel {
 
 namespace {
 
 using TMatches = std::vector<std::vector<std::string>>;
-
-// A game's tag lines, moves and marker, one string each.
-std::vector<std::string> Describe(const TChessGame& game) {
-  std::vector<std::string> lines(game.TagPairs.begin(), game.TagPairs.end());
-  for (const TGroups& record : game.Moves) {
-    std::string move;
-    for (const std::string_view component : record.Components()) move.append(component) += '|';
-    lines.push_back(move);
-  }
-  lines.emplace_back(game.Termination);
-  return lines;
-}
 
 // Every successive match, with all its groups.
 TMatches AllMatches(TMatcher& matcher, std::string_view subject) {
@@ -228,7 +217,7 @@ TEST(ScannersTest, FillTheSameGameFromTheTextAlone) {
   const TGameList expected = ParseGames(text);
   ASSERT_EQ(expected.size(), 1u);
   for (const TChessGame* filled : {&scanned, &read}) {
-    EXPECT_EQ(Describe(*filled), Describe(expected[0]));
+    EXPECT_EQ(DescribeGame(*filled), DescribeGame(expected[0]));
   }
   EXPECT_EQ(read.TagPairs.Count(), 2u);
   EXPECT_EQ(read.TagPairs.Find("A"), "b");
