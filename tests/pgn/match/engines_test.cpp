@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "support/matches.h"
 
 namespace quorvel {
 
@@ -55,18 +59,9 @@ TEST(EnginesTest, EverySearchMatchesAsItsPatternDoes) {
     SCOPED_TRACE(SearchPatterns[search]);
     auto matcher = CreateMatcher(search);
     auto engine = CompilePattern(SearchPatterns[search], TMatchEngine::backtracking);
-    std::size_t matches = 0;
-    for (bool found = matcher->Search(subject), engineFound = engine->Search(subject);;
-         found = matcher->SearchAgain(), engineFound = engine->SearchAgain()) {
-      ASSERT_EQ(found, engineFound);
-      if (!found) break;
-      ++matches;
-      ASSERT_EQ(matcher->GroupCount(), engine->GroupCount());
-      for (int group = 0; group <= engine->GroupCount(); ++group) {
-        EXPECT_EQ(matcher->MatchText(group), engine->MatchText(group));
-      }
-    }
-    EXPECT_GT(matches, 0u);
+    const std::vector<std::vector<std::string>> expected = AllMatches(*engine, subject);
+    EXPECT_EQ(AllMatches(*matcher, subject), expected);
+    EXPECT_FALSE(expected.empty());
   }
 }
 

@@ -8,6 +8,7 @@
 #include "quorvel/common/exceptions.h"
 #include "quorvel/pgn/search_patterns.h"
 #include "support/expect_throw.h"
+#include "support/matches.h"
 
 namespace quorvel {
 
@@ -44,20 +45,12 @@ class MatcherTest : public testing::TestWithParam<TMatchEngine> {
 
   // Group 0 of every successive match.
   std::vector<std::string> AllMatches(TSearch search, std::string_view subject) {
-    auto matcher = Create(search);
-    std::vector<std::string> matches;
-    for (bool found = matcher->Search(subject); found; found = matcher->SearchAgain()) {
-      matches.emplace_back(matcher->MatchText(0));
-    }
-    return matches;
+    return MatchTexts(*Create(search), subject);
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Engines, MatcherTest,
-                         testing::Values(TMatchEngine::linear, TMatchEngine::backtracking),
-                         [](const auto& info) {
-                           return info.param == TMatchEngine::linear ? "linear" : "backtracking";
-                         });
+INSTANTIATE_TEST_SUITE_P(Engines, MatcherTest, testing::ValuesIn(kEngines),
+                         [](const auto& info) { return EngineName(info.param); });
 
 TEST_P(MatcherTest, SplitsMovesIntoTheirSixComponents) {
   const struct {

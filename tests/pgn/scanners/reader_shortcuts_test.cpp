@@ -19,6 +19,7 @@
 #include "quorvel/pgn/tag_list.h"
 #include "support/describe_games.h"
 #include "support/files.h"
+#include "support/matches.h"
 
 namespace quorvel {
 
@@ -199,13 +200,10 @@ TEST(ReaderShortcutsTest, LinearSearchFindsTheLeftmostMatchPastFalseStarts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.subject);
-    for (TMatchEngine engine : {TMatchEngine::linear, TMatchEngine::backtracking}) {
-      auto matcher = CompilePattern(SearchPatterns[c.search], engine);
-      std::vector<std::string> matches;
-      for (bool found = matcher->Search(c.subject); found; found = matcher->SearchAgain()) {
-        matches.emplace_back(matcher->MatchText(0));
-      }
-      EXPECT_EQ(matches, c.matches);
+    for (const TMatchEngine engine : kEngines) {
+      SCOPED_TRACE(EngineName(engine));
+      EXPECT_EQ(MatchTexts(*CompilePattern(SearchPatterns[c.search], engine), c.subject),
+                c.matches);
     }
   }
 }

@@ -18,6 +18,7 @@
 #include "quorvel/pgn/parse_games.h"
 #include "quorvel/pgn/search_patterns.h"
 #include "support/describe_games.h"
+#include "support/matches.h"
 
 namespace quorvel {
 
@@ -25,26 +26,8 @@ namespace {
 
 using TMatches = std::vector<std::vector<std::string>>;
 
-// Every successive match, with all its groups.
-TMatches AllMatches(TMatcher& matcher, std::string_view subject) {
-  TMatches matches;
-  for (bool found = matcher.Search(subject); found; found = matcher.SearchAgain()) {
-    std::vector<std::string>& groups = matches.emplace_back();
-    for (int group = 0; group <= matcher.GroupCount(); ++group) {
-      groups.emplace_back(matcher.MatchText(group));
-    }
-  }
-  return matches;
-}
-
 std::unique_ptr<TMatcher> Engine(TSearch search, TMatchEngine engine) {
   return CompilePattern(SearchPatterns[search], engine);
-}
-
-constexpr TMatchEngine kEngines[] = {TMatchEngine::linear, TMatchEngine::backtracking};
-
-std::string EngineName(TMatchEngine engine) {
-  return engine == TMatchEngine::linear ? "linear" : "backtracking";
 }
 
 // A game scanner on `engine`, with the matchers that its move walk needs.
