@@ -118,17 +118,6 @@ TEST_F(Faults, RunsUnderEveryAddressSpaceLimitThatLeavesRoomForTheGames) {
   EXPECT_TRUE(succeeded);
 }
 
-// Runs the program with its standard output in a file that may grow to
-// `limit` bytes only, as on a disk that fills up, and the signal for
-// exceeding the limit ignored or at its default.
-TRun WithFileSizeLimit(TRun run, std::size_t limit, bool signalIgnored = true) {
-  run.wrapper = {"/bin/bash", "-c",
-                 std::string(signalIgnored ? "trap '' XFSZ; " : "") +
-                     "exec /usr/bin/prlimit --fsize=" + std::to_string(limit) +
-                     " -- \"$0\" \"$@\""};
-  return run;
-}
-
 // Runs the program into a pipe whose reader takes `count` bytes and goes,
 // with the broken-pipe signal ignored.
 TRun WithReaderThatLeaves(TRun run, std::size_t count) {

@@ -115,9 +115,8 @@ TEST_F(HandOver, StopsAtAFailedHandOver) {
   WriteFile(games, Repeat(ReadFile(Fixture("program_example.pgn")) + "\n", 200));
   // The fifth full buffer crosses the limit, which falls inside a move line.
   constexpr std::size_t kLimit = 4 * kBufferSize + 100;
-  TRun run{.arguments = {games}};
-  run.wrapper = {"/usr/bin/prlimit", "--fsize=" + std::to_string(kLimit), "--"};
-  const TTracedRun traced = RunTraced(strace_, run, false);
+  const TTracedRun traced =
+      RunTraced(strace_, WithFileSizeLimit({.arguments = {games}}, kLimit, false), false);
   EXPECT_EQ(traced.result.exitStatus, kErrorStatus);
   EXPECT_EQ(traced.result.standardOutput, Repeat(kExampleReport, 200).substr(0, kLimit));
   ASSERT_EQ(traced.writes.size(), 6u);

@@ -30,6 +30,17 @@ inline constexpr std::size_t kBufferSize = 256;
 // Runs the built program.
 inline TRunResult RunQuorvel(const TRun& run) { return RunProgram(QUORVEL_PROGRAM, run); }
 
+// Runs the program with its standard output in a file that may grow to
+// `limit` bytes only, as on a disk that fills up, and the signal for
+// exceeding the limit ignored or at its default; needs /usr/bin/prlimit.
+inline TRun WithFileSizeLimit(TRun run, std::size_t limit, bool signalIgnored = true) {
+  run.wrapper = {"/bin/bash", "-c",
+                 std::string(signalIgnored ? "trap '' XFSZ; " : "") +
+                     "exec /usr/bin/prlimit --fsize=" + std::to_string(limit) +
+                     " -- \"$0\" \"$@\""};
+  return run;
+}
+
 // Private copies of fixture files for one test. The program holds an
 // exclusive lock on the file it reads, so tests that run at the same time
 // must not read the same file.
