@@ -1,6 +1,7 @@
 #pragma once
 
-// Move records in two bytes each, as the games of a parse keep them.
+// Buys: a move record in two bytes instead of four, in every game's block, where the moves take
+// the most room. Applies to all but one move in a thousand; the others are kept whole.
 //
 // Contract: for a record of the common form, the one that Uncommon gives 0
 // for, Code gives a code below kFirstEscape; Decode gives back the record of

@@ -90,28 +90,36 @@ std::string_view TagLineAt(const std::byte* packed, std::size_t position) {
           layout.End(packed, position) - start};
 }
 
+namespace {
+
+// Buys: few comparisons, no buffer and repeats dropped on the way, for the dozen tag lines of a
+// game, mostly near their sorted order. Applies up to kMaxInsertedLines lines; more are sorted.
+//
+// The argument: each line is inserted after the last of the lines kept so far that does not
+// sort after it, so the kept lines stay in list order; a line equal to one kept is dropped,
+// and that one, added first, stays, as adding keeps the line it finds already present.
+void InsertionSortSmall(std::vector<std::string_view>& lines) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    std::size_t place = kept;
+    int order = 1;
+    while (place > 0 && (order = CompareFolded(line, lines[place - 1])) < 0) --place;
+    if (place > 0 && order == 0) continue;
+    std::move_backward(lines.begin() + static_cast<std::ptrdiff_t>(place),
+                       lines.begin() + static_cast<std::ptrdiff_t>(kept),
+                       lines.begin() + static_cast<std::ptrdiff_t>(kept + 1));
+    lines[place] = line;
+    ++kept;
+  }
+  lines.resize(kept);
+}
+
+}  // namespace
+
 void OrderTagLines(std::vector<std::string_view>& lines) {
-  // A game has a dozen tag pairs or so, mostly near their sorted order:
-  // inserting each into the lines kept so far takes few comparisons, drops
-  // repeats on the way and needs no buffer. Many lines are sorted stably
-  // instead, in time n log n.
   if (lines.size() <= kMaxInsertedLines) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const std::string_view line = lines[i];
-      std::size_t place = kept;
-      int order = 1;
-      while (place > 0 && (order = CompareFolded(line, lines[place - 1])) < 0) --place;
-      // Equal to a line before it, which stays, as adding keeps the line it
-      // finds already present.
-      if (place > 0 && order == 0) continue;
-      std::move_backward(lines.begin() + static_cast<std::ptrdiff_t>(place),
-                         lines.begin() + static_cast<std::ptrdiff_t>(kept),
-                         lines.begin() + static_cast<std::ptrdiff_t>(kept + 1));
-      lines[place] = line;
-      ++kept;
-    }
-    lines.resize(kept);
+    InsertionSortSmall(lines);
     return;
   }
   // Stable, so that of lines comparing equal the one added first leads its

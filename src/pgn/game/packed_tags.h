@@ -5,11 +5,13 @@
 // each line in the text, then the text, the lines one after another in list
 // order.
 //
-// The ends take two bytes each when the text is shorter than 64 KiB, as
-// nearly every game's is, and four otherwise, which the top bit of the
-// header tells: a game's tag lines are mostly short, and a start and a
-// length of eight bytes for each would take half as much again as the
-// lines.
+// Two-byte ends: two bytes of a game's block for each tag line beside its text, where a start
+// and a length would take sixteen. Applies to tag texts under 64 KiB, as nearly every game's is.
+//
+// The ends take two bytes each when the text is shorter than 64 KiB, and
+// four otherwise, which the top bit of the header tells: a game's tag lines
+// are mostly short, and a start and a length of eight bytes for each would
+// take half as much again as the lines.
 
 #include <cstddef>
 #include <cstdint>

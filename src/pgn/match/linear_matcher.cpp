@@ -32,17 +32,8 @@ class TLinearMatcher final : public TMatcher {
             std::size_t& matchEnd) override {
     captures_.clear();
     subject_ = subject;
-    // No match starts before the first byte that can begin one. A match
-    // that begins right there, as the next one usually does, is the leftmost
-    // one; finding it anchored spares the backward scan with which an
-    // unanchored search locates where its match begins.
-    const std::size_t candidate = FirstCandidate(subject, start);
-    if (candidate == std::string_view::npos) return false;
     re2::StringPiece match;
-    if (!regex_.Match(ToPiece(subject), candidate, subject.size(), RE2::ANCHOR_START, &match, 1) &&
-        !regex_.Match(ToPiece(subject), candidate, subject.size(), RE2::UNANCHORED, &match, 1)) {
-      return false;
-    }
+    if (!FindFromFirstCandidate(subject, start, match)) return false;
     matchStart = static_cast<std::size_t>(match.data() - subject.data());
     matchEnd = matchStart + match.size();
     match_ = {subject.data() + matchStart, match.size()};
@@ -60,6 +51,23 @@ class TLinearMatcher final : public TMatcher {
 
  private:
   static constexpr int kRangeLength = 8;
+
+  // Buys: the bytes that can begin no match are skipped without the automaton, and mostly the
+  // backward scan for the match's start. Pays where the next match begins at the first candidate.
+  //
+  // The argument: no match starts before the first byte that can begin one (FirstCandidate). A
+  // match that begins right at that byte is the leftmost one, and the anchored search finds the
+  // match there that an unanchored one would; where none begins there, the unanchored search
+  // from the candidate finds the leftmost one after it, as from `start`. The next game or full
+  // move mostly begins at its candidate; elsewhere the trick costs one failed anchored attempt.
+  bool FindFromFirstCandidate(std::string_view subject, std::size_t start,
+                              re2::StringPiece& match) const {
+    const std::size_t candidate = FirstCandidate(subject, start);
+    if (candidate == std::string_view::npos) return false;
+    return regex_.Match(ToPiece(subject), candidate, subject.size(), RE2::ANCHOR_START, &match,
+                        1) ||
+           regex_.Match(ToPiece(subject), candidate, subject.size(), RE2::UNANCHORED, &match, 1);
+  }
 
   // The first position from `start` on whose byte can begin a match; npos
   // when there is none.

@@ -29,10 +29,12 @@ struct TFact {
   std::optional<TBounds> match;
 };
 
-// Memory straight from the system, returned to it when freed. Join moves
-// each chunk's games into the result and frees the chunk's lists as it
-// passes them; from a malloc arena their pages would stay with the process,
-// which would then hold the games' list twice at the end.
+// Buys: a chunk's lists go back to the system when Join has passed them, so the process holds
+// the games' list once at the end, not twice. Applies to the chunks' lists alone, freed in Join.
+//
+// The argument: Join moves each chunk's games into the result and frees the chunk's lists as it
+// passes them. From a malloc arena their pages would stay with the process; mmap'ed memory is
+// returned by munmap at once. The lists are few and large, so a mapping each costs nothing.
 template <typename T>
 struct TSystemAllocator {
   using value_type = T;
@@ -55,19 +57,22 @@ struct TSystemAllocator {
 template <typename T>
 using TChunkList = std::vector<T, TSystemAllocator<T>>;
 
-// Where a chunk's match lies, in half the bytes of TBounds, as a chunk
-// keeps one for each of its games until Join: from the chunk's cut, and its
-// length.
-struct TChunkMatch {
+// Buys: half the bytes of TBounds for each game that a chunk keeps until Join. Applies to every
+// match but one of gigabytes, which the chunk then leaves to Join's true search.
+//
+// The argument: a chunk's match begins past its cut, so its start counts from the cut, and
+// both that start and the match's length fit 32 bits unless the chunk or the match spans
+// 4 GiB; Of says so by giving nothing, and the chunk counts as not read (ReadChunk).
+struct TCompactBounds {
   std::uint32_t start = 0;
   std::uint32_t length = 0;
 
   // Nothing for a match that it cannot hold (one of gigabytes).
-  static std::optional<TChunkMatch> Of(TBounds match, std::size_t cut) {
+  static std::optional<TCompactBounds> Of(TBounds match, std::size_t cut) {
     constexpr std::size_t kMost = std::numeric_limits<std::uint32_t>::max();
     if (match.start - cut > kMost || match.end - match.start > kMost) return std::nullopt;
-    return TChunkMatch{static_cast<std::uint32_t>(match.start - cut),
-                       static_cast<std::uint32_t>(match.end - match.start)};
+    return TCompactBounds{static_cast<std::uint32_t>(match.start - cut),
+                          static_cast<std::uint32_t>(match.end - match.start)};
   }
 
   TBounds In(std::size_t cut) const { return {cut + start, cut + start + length}; }
@@ -84,7 +89,7 @@ struct TChunk {
   // is left for Join to read if it is a true game: in the chunks that a long
   // game spans, each chunk's first match may be the rest of that game, and
   // each would hold a copy.
-  TChunkList<TChunkMatch> bounds;
+  TChunkList<TCompactBounds> bounds;
   TChunkList<TChessGame> games;
   // Whether the chunk was read to its end; if not, it holds nothing.
   bool read = false;
@@ -157,7 +162,7 @@ void TChunkReader::ReadChunks(TSequentialReader& reader) {
     }
     if (!chunk->read) {
       TChunkList<TChessGame>().swap(chunk->games);
-      TChunkList<TChunkMatch>().swap(chunk->bounds);
+      TChunkList<TCompactBounds>().swap(chunk->bounds);
     }
   }
 }
@@ -202,7 +207,7 @@ bool TChunkReader::ReadChunk(TSequentialReader& reader, TChunk& chunk) {
   chunk.bounds.reserve(estimate);
   while (fact->match && fact->match->start < chunk.limit) {
     const TBounds match = *fact->match;
-    const auto kept = TChunkMatch::Of(match, chunk.cut);
+    const auto kept = TCompactBounds::Of(match, chunk.cut);
     if (!kept) return false;
     chunk.bounds.push_back(*kept);
     // A match that ends past the limit ends the chunk: what follows it
@@ -245,7 +250,7 @@ TGameList TChunkReader::Join(TSequentialReader& reader) {
   while (position < text_.size()) {
     while (k + 1 < chunks_.size() && chunks_[k + 1].cut <= position) {
       TChunkList<TChessGame>().swap(chunks_[k].games);
-      TChunkList<TChunkMatch>().swap(chunks_[k].bounds);
+      TChunkList<TCompactBounds>().swap(chunks_[k].bounds);
       ++k;
       i = 0;
     }

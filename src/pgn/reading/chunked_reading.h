@@ -9,6 +9,9 @@
 
 namespace quorvel {
 
+// Buys: a long text read on every core, with the outcome of one thread. Applies to texts longer
+// than a chunk, unless the process runs on one core or under a memory limit (parse_games.cpp).
+//
 // Reads `text` in chunks of about `chunkSize` bytes on up to `threads`
 // threads, `reader`'s (the calling thread) among them, and gives exactly the
 // games that reader.ReadAll(text) gives, whatever the text.

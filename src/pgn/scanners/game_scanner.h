@@ -31,9 +31,8 @@ struct TGameMatch {
   std::optional<TGameScan> scan;
 };
 
-// The game search, its usual attempt decided by one forward walk instead of
-// an engine's automaton, which takes longer over a game; what the walk finds
-// on the way spares the reader the tag and move searches.
+// Buys: the game search's attempt at a "[" without the engine's automaton, and the game's tag
+// pairs and move records on the way. Applies to every attempt; a failed one goes to the engine.
 //
 // Contract: a matcher of searchGame that finds the same matches, with the
 // same groups, as `engine`, a matcher of searchGame, does alone. A search

@@ -13,6 +13,9 @@
 
 namespace quorvel {
 
+// Buys: the move search and the token's kind once per distinct move text instead of once per
+// move. Applies to tokens of up to seven bytes, which have a key: nearly every move.
+//
 // What is known of a token (a run of non-whitespace bytes of a full move)
 // by its key (TMoveTokenizer): its kind and the move records that the
 // move search finds in it, for tokens with up to kMaxRecords records. An

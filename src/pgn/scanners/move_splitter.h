@@ -14,9 +14,11 @@
 
 namespace quorvel {
 
-// The move records of a game: for a whole match of the game search, those
-// that the full-move search over it gives, with the move search over each
-// full move, in the order of the text, found with far less searching.
+// Buys: a game's move records without the full-move search, and the move search once per
+// distinct move text. Applies to every game; a tag section with full moves is searched as well.
+//
+// The records are those that the full-move search over a whole match of the game search gives,
+// with the move search over each full move, in the order of the text.
 //
 // The argument, given the game text and the end of the last match of the
 // tag-pair search in it (the tag section's end):

@@ -6,6 +6,9 @@
 
 namespace quorvel {
 
+// Buys: the tokens of full moves found eight bytes at a time, with one addition per word, and a
+// token's bytes as one number to look it up by. Applies to the move text of every game.
+//
 // The tokens (runs of non-whitespace bytes) of a text of full moves, one
 // after another. Such a text holds nothing but whitespace, digits, dots, the
 // letters and signs of moves and those of termination markers: all ASCII,

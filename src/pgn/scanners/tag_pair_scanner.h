@@ -8,8 +8,8 @@
 
 namespace quorvel {
 
-// The tag-pair search without an engine: the reader runs it a dozen times a
-// game, and an engine's cost per call is many times that of the scan.
+// Buys: the tag-pair search, run a dozen times a game, at a fraction of an engine's cost per
+// call. Applies to every tag-pair search, and to the tag pairs that the game scanner walks.
 //
 // Contract: CreateTagPairScanner (match/engines.h) makes a matcher of
 // searchTagPair that finds the same matches, with the same groups, as an

@@ -5,8 +5,8 @@
 
 namespace quorvel {
 
-// The termination search without an engine, which costs many times the scan
-// on the short texts it searches.
+// Buys: the termination search, once a game, without an engine's cost per call, which is many
+// times that of the scan on a game's text. Applies to every termination search.
 //
 // Contract: CreateTerminationScanner (match/engines.h) makes a matcher of
 // searchTermination that finds the same matches, with the same group, as an
