@@ -14,21 +14,22 @@ namespace quorvel {
 
 namespace {
 
+// The six components in order, 1 to 6, each index named for its component.
 TEST(GroupNamesTest, NamesTheSixComponentsInOrder) {
-  const std::vector<std::string_view> expected{"PIECE",  "DISAMBIGUATION", "CAPTURE",
-                                               "SQUARE", "PROMOTION",      "CHECK"};
-  for (TGroupIndex index = kFirstGroup; index <= kLastGroup; ++index) {
-    EXPECT_EQ(GroupNames[index], expected[index - kFirstGroup]);
+  const struct {
+    TGroupIndex index;
+    std::string_view name;
+  } cases[] = {{groupPiece, "PIECE"},         {groupDisambiguation, "DISAMBIGUATION"},
+               {groupCapture, "CAPTURE"},     {groupSquare, "SQUARE"},
+               {groupPromotion, "PROMOTION"}, {groupCheck, "CHECK"}};
+  TGroupIndex expected = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.index, expected++);
+    EXPECT_EQ(GroupNames[c.index], c.name);
   }
-}
-
-TEST(GroupNamesTest, NamedIndicesAreTheComponentsOfTheirNames) {
-  EXPECT_EQ(GroupNames[groupPiece], "PIECE");
-  EXPECT_EQ(GroupNames[groupDisambiguation], "DISAMBIGUATION");
-  EXPECT_EQ(GroupNames[groupCapture], "CAPTURE");
-  EXPECT_EQ(GroupNames[groupSquare], "SQUARE");
-  EXPECT_EQ(GroupNames[groupPromotion], "PROMOTION");
-  EXPECT_EQ(GroupNames[groupCheck], "CHECK");
+  EXPECT_EQ(kFirstGroup, groupPiece);
+  EXPECT_EQ(kLastGroup, groupCheck);
 }
 
 TEST(GroupsTest, NewRecordHasEveryComponentEmpty) {

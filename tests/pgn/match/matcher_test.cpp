@@ -14,7 +14,28 @@ namespace quorvel {
 
 namespace {
 
+// Each pattern against its whole text, written here as an ordinary string
+// literal, independently of the raw literals that hold it.
 TEST(SearchPatternsTest, HoldTheTextsCharacterForCharacter) {
+  const struct {
+    TSearch search;
+    std::string_view text;
+  } cases[] = {
+      {TSearch::searchGame,
+       "(\\[(\\w+)\\s+\"([^\"]+)\"\\]\\s+)+((\\d+)\\.\\s+(([PNBRQK])?([a-h]|[1-8]|[a-h][1-8])?(x)?"
+       "([a-h][1-8]|O-O-O|O-O)(=[NBRQ])?([+#])?\\s+){1,2})+(1-0|0-1|1/2-1/2|\\*)"},
+      {TSearch::searchTagPair, "\\[(\\w+)\\s+\"([^\"]+)\"\\]"},
+      {TSearch::searchFullMove,
+       "(\\d+)\\.\\s+(([PNBRQK])?([a-h]|[1-8]|[a-h][1-8])?(x)?([a-h][1-8]|O-O-O|O-O)(=[NBRQ])?"
+       "([+#])?\\s+){1,2}"},
+      {TSearch::searchTermination, "(1-0|0-1|1/2-1/2|\\*)"},
+      {TSearch::searchMove,
+       "([PNBRQK])?([a-h]|[1-8]|[a-h][1-8])?(x)?([a-h][1-8]|O-O-O|O-O)(=[NBRQ])?([+#])?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.search));
+    EXPECT_EQ(SearchPatterns[c.search], c.text);
+  }
   EXPECT_EQ(SearchPatterns[TSearch::searchGame].size(), 149u);
   EXPECT_EQ(SearchPatterns[TSearch::searchTagPair].size(), 21u);
   EXPECT_EQ(SearchPatterns[TSearch::searchFullMove].size(), 99u);
