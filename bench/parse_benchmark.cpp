@@ -1,5 +1,5 @@
-// Google Benchmark cases for the reader and the report writer, on corpora in
-// memory:
+// Google Benchmark cases for the reader, the report writer, its hand-overs
+// and how the heaps grow, on corpora in memory:
 //
 //   QUORVEL_BENCH_CORPUS       a corpus file; made-up games of 100M when unset
 //   QUORVEL_BENCH_REAL_CORPUS  a corpus file of real games; when unset, the
@@ -8,16 +8,22 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "bench/corpus.h"
+#include "driver/hand_over.h"
 #include "driver/hand_overs.h"
+#include "driver/heap_growth.h"
 #include "driver/output_buffer.h"
+#include "driver/own_descriptor_table.h"
 #include "driver/report.h"
 #include "quorvel/fileio/file.h"
 #include "quorvel/pgn/pgn.h"
@@ -77,6 +83,34 @@ bool Readable(benchmark::State& state, const TCorpus& corpus) {
   if (corpus.failure.empty()) return true;
   state.SkipWithError(("cannot read the corpus: " + corpus.failure).c_str());
   return false;
+}
+
+// ParseGames on every core, in a child process for each run whose heaps
+// start as the parent's: grown by malloc's default (argument 0) or in steps
+// of 8 MiB (1). It is registered first, so that no reading thread of the
+// parent has grown a heap that the children would inherit.
+void ParseRealGamesWithHeapSteps(benchmark::State& state) {
+  if (!Readable(state, RealGames())) return;
+  const std::string& text = RealGames().text;
+  if (text.empty()) {
+    state.SkipWithError("no real corpus");
+    return;
+  }
+  const bool steps = state.range(0) == 1;
+  for (auto _ : state) {
+    const pid_t child = fork();
+    if (child == 0) {
+      if (steps) GrowHeapsInLargeSteps();
+      _exit(ParseGames(text).empty() ? 1 : 0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the reading child failed");
+      return;
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
 // state.range(0) is the thread count, 0 for ParseGames's own choice.
@@ -140,6 +174,32 @@ void WriteGeneratedReport(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// 256-byte write calls to /dev/null from a second thread, as the writer
+// thread makes them, with the descriptor table that it shares with the
+// first thread (argument 0) or a table of its own (1).
+void HandOverFromSecondThread(benchmark::State& state) {
+  constexpr int kCalls = 1 << 14;
+  const TNullDevice null;
+  const bool ownTable = state.range(0) == 1;
+  const std::array<char, kBufferSize> buffer{};
+  for (auto _ : state) {
+    std::thread writer([&] {
+      if (ownTable) TakeOwnDescriptorTable();
+      for (int call = 0; call < kCalls; ++call) {
+        benchmark::DoNotOptimize(HandOver(null.Descriptor(), buffer.data(), buffer.size()));
+      }
+    });
+    writer.join();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kCalls);
+}
+
+BENCHMARK(ParseRealGamesWithHeapSteps)
+    ->ArgName("steps")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 // One thread and every core side by side, in turns.
 BENCHMARK(ParseGeneratedGames)
     ->ArgName("threads")
@@ -158,6 +218,12 @@ BENCHMARK(WriteGeneratedReport)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(HandOverFromSecondThread)
+    ->ArgName("own_table")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
 }  // namespace
