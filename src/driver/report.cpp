@@ -13,8 +13,8 @@ namespace {
 //
 // Unrolled, the loop over the component indices has a constant index in
 // each of its six copies, so GroupNames[group] is a known text: its length
-// is a constant, the statement's test for room folds, and its copy becomes
-// a few moves instead of a loop over an unknown length.
+// adds a constant to the statement's test for room, and its copy becomes a
+// few moves instead of a loop over an unknown length.
 void WriteComponentsUnrolled(const TGroups& move, TOutputBuffer& output) {
   const auto texts = move.Components();
 #pragma GCC unroll 6
