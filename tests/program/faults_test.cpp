@@ -94,9 +94,7 @@ TEST_F(Faults, RunsUnderEveryAddressSpaceLimitThatLeavesRoomForTheGames) {
 #if defined(QUORVEL_UNDER_SANITIZER)
   GTEST_SKIP() << "the sanitizer reserves more address space than the limit leaves";
 #endif
-  TTempDir folder;
-  const std::string games = folder.Path("games.pgn");
-  WriteFile(games, Repeat(ReadFile(Fixture("program_example.pgn")), 2000));
+  const std::string games = ExampleGames(2000);
   const std::string report = Repeat(kExampleReport, 2000);
   constexpr rlim_t kMiB = 1 << 20;
   std::vector<rlim_t> limits;
@@ -130,16 +128,13 @@ TRun WithReaderThatLeaves(TRun run, std::size_t count) {
 
 TEST_F(Faults, ReportsOutputThatFailsPartWay) {
   if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "prlimit is not installed";
-  TTempDir folder;
-  const std::string games = folder.Path("games.pgn");
   // Ten games make a report that ends in a partly filled buffer; a thousand
   // are more than a pipe holds.
-  WriteFile(games, Repeat(ReadFile(Fixture("program_example.pgn")), 10));
+  const std::string games = ExampleGames(10);
   const std::string report = Repeat(kExampleReport, 10);
   ASSERT_NE(report.size() % kBufferSize, 0u);
   const std::size_t fullBuffers = report.size() / kBufferSize;
-  const std::string manyGames = folder.Path("many.pgn");
-  WriteFile(manyGames, Repeat(ReadFile(Fixture("program_example.pgn")), 1000));
+  const std::string manyGames = ExampleGames(1000);
   // Every report here starts as this one does.
   const std::string longReport = Repeat(kExampleReport, 1000);
 

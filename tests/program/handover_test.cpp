@@ -86,9 +86,7 @@ class HandOver : public TProgramTest {
 };
 
 TEST_F(HandOver, WritesFullBuffersToAFileOrAPipe) {
-  TTempDir folder;
-  const std::string games = folder.Path("games.pgn");
-  WriteFile(games, Repeat(ReadFile(Fixture("program_example.pgn")) + "\n", 50));
+  const std::string games = ExampleGames(50, "\n");
   for (const TOutput output : {TOutput::file, TOutput::pipe}) {
     SCOPED_TRACE(output == TOutput::file ? "file" : "pipe");
     const TTracedRun traced = RunTraced(strace_, {.arguments = {games}, .output = output});
@@ -110,9 +108,7 @@ TEST_F(HandOver, WritesFullBuffersToAFileOrAPipe) {
 // were filled beyond it, whoever hands them over.
 TEST_F(HandOver, StopsAtAFailedHandOver) {
   if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "prlimit is not installed";
-  TTempDir folder;
-  const std::string games = folder.Path("games.pgn");
-  WriteFile(games, Repeat(ReadFile(Fixture("program_example.pgn")) + "\n", 200));
+  const std::string games = ExampleGames(200, "\n");
   // The fifth full buffer crosses the limit, which falls inside a move line.
   constexpr std::size_t kLimit = 4 * kBufferSize + 100;
   const TTracedRun traced =

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "support/files.h"
+#include "support/repeat.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -56,6 +57,15 @@ class TFixtureFiles {
   // A copy of the fixture file `name` in tests/data.
   std::string Fixture(std::string_view name) const { return CopyOf(FixturePath(name)); }
 
+  // A file of the games of program_example.pgn `count` times over, each
+  // followed by `separator`.
+  std::string ExampleGames(std::size_t count, std::string_view separator = "") const {
+    const std::string path = folder_.Path("example-" + std::to_string(count) + ".pgn");
+    WriteFile(path,
+              Repeat(ReadFile(FixturePath("program_example.pgn")) + std::string(separator), count));
+    return path;
+  }
+
  private:
   TTempDir folder_;
 };
@@ -64,6 +74,9 @@ class TFixtureFiles {
 class TProgramTest : public testing::Test {
  protected:
   std::string Fixture(std::string_view name) const { return files_.Fixture(name); }
+  std::string ExampleGames(std::size_t count, std::string_view separator = "") const {
+    return files_.ExampleGames(count, separator);
+  }
 
   TFixtureFiles files_;
 };
