@@ -42,7 +42,7 @@ std::optional<TGameMatch> TSequentialReader::FindNextGame() { return gameSearch_
 // The tag search over a game match finds its tag pairs one after another,
 // each right after the whitespace that ends the one before, and none in its
 // moves, which hold no "[". So the pairs that the game scanner met on its
-// walk through the match are those.
+// scan of the match are those.
 void TSequentialReader::FillGame(const TGameMatch& match, TChessGame& game) {
   std::span<const TTagPair> tagPairs;
   if (match.scan && match.scan->tagPairs) {

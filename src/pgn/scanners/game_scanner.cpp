@@ -13,7 +13,7 @@ constexpr std::size_t kNone = std::string_view::npos;
 
 constexpr int kGameGroups = 13;
 
-// 128 KiB of tag pairs and 256 KiB of records: every reading thread walks
+// 128 KiB of tag pairs and 256 KiB of records: every reading thread scans
 // the games that begin in its chunk, and one that runs on through many
 // chunks would be kept by each.
 constexpr std::size_t kMaxKeptTagPairs = 4096;

@@ -18,7 +18,7 @@ namespace quorvel {
 // pairs, and the move records of the full moves after them (the rest of the
 // match, move_splitter.h). Views of the scanner's own buffers, valid until
 // its next search. Each is none for a game of thousands of them, which
-// every reading thread that walks it would keep.
+// every reading thread that scans it would keep.
 struct TGameScan {
   std::optional<std::span<const TTagPair>> tagPairs;
   std::optional<std::span<const TGroups>> moveRecords;
@@ -42,7 +42,7 @@ struct TGameMatch {
 // tokens and finds their records; it must outlive the scanner.
 //
 // The argument: at a "[", the game pattern has one path that can succeed,
-// taken without going back, so one forward walk decides the attempt.
+// taken without going back, so one forward scan decides the attempt.
 // 1. Tag pairs: as for the tag-pair search (tag_pair_scanner.h), one path
 //    per pair. The pairs repeat as long as they can; giving one back would
 //    leave the full moves to begin at its "[", which none can.
@@ -86,7 +86,7 @@ class TGameScanner final : public TMatcher {
   TMoveSplitter& splitter_;
   std::vector<TTagPair> tagPairs_;
   std::vector<TGroups> moveRecords_;
-  // Of the last match, when the walk decided it.
+  // Of the last match, when the scan decided it.
   std::optional<TGameScan> scan_;
   std::string_view subject_;
   std::size_t matchStart_ = 0;

@@ -12,7 +12,7 @@ namespace quorvel {
 // The tokens (runs of non-whitespace bytes) of a text of full moves, one
 // after another. Such a text holds nothing but whitespace, digits, dots, the
 // letters and signs of moves and those of termination markers: all ASCII,
-// and none of them up to the space but whitespace. That lets the walk tell
+// and none of them up to the space but whitespace. That lets the tokenizer tell
 // whitespace from the rest eight bytes at a time, with one addition.
 class TMoveTokenizer {
  public:

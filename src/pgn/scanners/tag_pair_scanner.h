@@ -9,7 +9,7 @@
 namespace quorvel {
 
 // Buys: the tag-pair search, run a dozen times a game, at a fraction of an engine's cost per
-// call. Applies to every tag-pair search, and to the tag pairs that the game scanner walks.
+// call. Applies to every tag-pair search, and to the tag pairs that the game scanner scans.
 //
 // Contract: CreateTagPairScanner (match/engines.h) makes a matcher of
 // searchTagPair that finds the same matches, with the same groups, as an

@@ -30,7 +30,7 @@ std::unique_ptr<TMatcher> Engine(TSearch search, TMatchEngine engine) {
   return CompilePattern(SearchPatterns[search], engine);
 }
 
-// A game scanner on `engine`, with the matchers that its move walk needs.
+// A game scanner on `engine`, with the matchers that its scan of the moves needs.
 struct TGameScannerRig {
   explicit TGameScannerRig(TMatchEngine engine = TMatchEngine::linear)
       : scanner(Engine(TSearch::searchGame, engine), moves) {}
