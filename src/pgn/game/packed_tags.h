@@ -5,8 +5,8 @@
 // each line in the text, then the text, the lines one after another in list
 // order.
 //
-// Two-byte ends: two bytes of a game's block for each tag line beside its text, where a start
-// and a length would take sixteen. Applies to tag texts under 64 KiB, as nearly every game's is.
+// Buys: two bytes of a game's block for each tag line beside its text, where a start and
+// a length would take sixteen. Applies to tag texts under 64 KiB, as nearly every game's is.
 //
 // The ends take two bytes each when the text is shorter than 64 KiB, and
 // four otherwise, which the top bit of the header tells: a game's tag lines
