@@ -73,12 +73,15 @@ std::size_t TGameScanner::GameEnd(std::string_view text, std::size_t start) {
     if (next == end) return kNone;
     at = next;
   }
+  if (at == start) return kNone;
   if (!kept) tagPairs_.clear();
-  return at == start ? kNone : MovesEnd(text, at, kept);
+  const std::size_t end = MovesEnd(text, at);
+  // Only pairs not kept leave none, as the match holds one at least.
+  if (end != kNone && !tagPairs_.empty()) scan_->tagPairs = tagPairs_;
+  return end;
 }
 
-std::size_t TGameScanner::MovesEnd(std::string_view text, std::size_t movesStart,
-                                   bool tagPairsKept) {
+std::size_t TGameScanner::MovesEnd(std::string_view text, std::size_t movesStart) {
   moveRecords_.clear();
   // The moves of the full move being read: -1 before the first full move,
   // 0 after a move number.
@@ -111,9 +114,8 @@ std::size_t TGameScanner::MovesEnd(std::string_view text, std::size_t movesStart
     return kNone;
   }
   if (!kept) moveRecords_.clear();
-  scan_ =
-      TGameScan{tagPairsKept ? std::optional<std::span<const TTagPair>>(tagPairs_) : std::nullopt,
-                kept ? std::optional<std::span<const TGroups>>(moveRecords_) : std::nullopt};
+  scan_ = TGameScan{std::nullopt,
+                    kept ? std::optional<std::span<const TGroups>>(moveRecords_) : std::nullopt};
   return at + marker.size();
 }
 

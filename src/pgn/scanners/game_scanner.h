@@ -77,9 +77,9 @@ class TGameScanner final : public TMatcher {
   // The end of the game match at `start`, keeping the scan; npos when there
   // is none there.
   std::size_t GameEnd(std::string_view text, std::size_t start);
-  // The end of the full moves and the marker from `movesStart`, with the
-  // records of the moves; npos when the pattern fails there.
-  std::size_t MovesEnd(std::string_view text, std::size_t movesStart, bool tagPairsKept);
+  // The end of the full moves and the marker from `movesStart`, keeping the
+  // records of the moves in the scan; npos when the pattern fails there.
+  std::size_t MovesEnd(std::string_view text, std::size_t movesStart);
   std::optional<TGameMatch> Found(bool found) const;
 
   std::unique_ptr<TMatcher> engine_;
