@@ -21,13 +21,13 @@ namespace quorvel {
 // and seals each when the next byte of a fragment needs room, saying how
 // many bytes of that fragment are still to come. The system gets exactly
 // the write calls that handing each buffer over at its seal would make: one
-// call per buffer, in order, with its bytes. When a call fails (it takes
-// fewer bytes, or none), the buffers that the same fragment seals after it
-// are still handed over, one call each, and the queue stops there: nothing
-// after that fragment reaches the system, and what the fragment leaves, at
-// most one buffer of bytes, stays for the caller (Finish). At most
-// kThreadBuffers buffers, sealed or being filled, are held with a writer
-// thread; kBurstBuffers without.
+// hand-over per buffer, in order, with its bytes. When a hand-over fails,
+// the buffers that the same fragment seals after it are still handed over,
+// one hand-over each, and the queue stops there: nothing after that
+// fragment reaches the system, and what the fragment leaves, at most one
+// buffer of bytes, stays for the caller (Finish). At most kThreadBuffers
+// buffers, sealed or being filled, are held with a writer thread;
+// kBurstBuffers without.
 //
 // Why that is the outcome of handing over at each seal: there, a failed
 // call drops the buffered bytes, lets the fragment that caused it go on to

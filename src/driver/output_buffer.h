@@ -19,16 +19,17 @@ enum class THandOvers : std::uint8_t;
 
 // Standard output as the report sees it: the fragments of each write
 // statement are collected in a buffer of kCapacity bytes and handed to the
-// system one full buffer at a time, each in one write call. A fragment that
-// does not fit fills the free space, the full buffer is handed over and the
-// rest of the fragment follows the same way, so a buffer that a fragment
-// fills exactly is handed over only when the next byte needs room. When the
-// descriptor is a terminal, the buffer is also handed over at the end of
-// every statement.
+// system one full buffer at a time, each in one write call unless the
+// system takes part of it. A fragment that does not fit fills the free
+// space, the full buffer is handed over and the rest of the fragment follows
+// the same way, so a buffer that a fragment fills exactly is handed over
+// only when the next byte needs room. When the descriptor is a terminal, the
+// buffer is also handed over at the end of every statement.
 //
-// A hand-over that the system does not take whole drops the buffered bytes;
-// the fragment that caused it is still copied to its end, its further
-// hand-overs included, and then EInOutError("Disk Full", 101) is raised.
+// A hand-over goes on after a call that takes part of the bytes (HandOver);
+// one whose call fails, or takes nothing, drops the buffered bytes; the
+// fragment that caused it is still copied to its end, its further hand-overs
+// included, and then EInOutError("Disk Full", 101) is raised.
 //
 // Outside a terminal, full buffers wait in a queue: the same write calls
 // happen in bursts, which a reader on a pipe takes with far fewer wake-ups,

@@ -115,9 +115,12 @@ TEST_F(HandOver, StopsAtAFailedHandOver) {
       RunTraced(strace_, WithFileSizeLimit({.arguments = {games}}, kLimit, false), false);
   EXPECT_EQ(traced.result.exitStatus, kErrorStatus);
   EXPECT_EQ(traced.result.standardOutput, Repeat(kExampleReport, 200).substr(0, kLimit));
-  ASSERT_EQ(traced.writes.size(), 6u);
+  // The call that takes part of the fifth is followed by one with the rest,
+  // which the limit refuses: that fails the hand-over.
+  ASSERT_EQ(traced.writes.size(), 7u);
   for (std::size_t call = 0; call < 5; ++call) EXPECT_EQ(traced.writes[call], kBufferSize);
-  EXPECT_EQ(traced.taken, (std::vector<long>{256, 256, 256, 256, 100, -1}));
+  EXPECT_EQ(traced.writes[5], kBufferSize - 100);
+  EXPECT_EQ(traced.taken, (std::vector<long>{256, 256, 256, 256, 100, -1, -1}));
   EXPECT_GT(traced.writes.back(), 0u);
   EXPECT_LE(traced.writes.back(), kBufferSize);
 }
