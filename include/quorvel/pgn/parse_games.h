@@ -5,13 +5,16 @@
 #include <vector>
 
 #include "chess_game.h"
+#include "notation.h"
 
 namespace quorvel {
 
 // The games of a text, in the order in which they stand in it.
 using TGameList = std::vector<TChessGame>;
 
-// How ParseGames divides its work.
+// What ParseGames reads and how it divides its work. `notation` and
+// `diagnostics` change which games come out; `threads` and `chunkSize`
+// change only how fast.
 struct TParseOptions {
   // The threads that read at once, the calling thread among them; 0 for as
   // many as the process may run on (its CPU affinity, limited by a control
@@ -21,12 +24,20 @@ struct TParseOptions {
   // choice, from a quarter of a megabyte to a few. For tests, which make it
   // small so that short texts are cut everywhere.
   std::size_t chunkSize = 0;
+  // The notation the games are read in.
+  TNotation notation = TNotation::patterns;
+  // Called for every game that the standard notation skips or reads without
+  // a termination marker, on the calling thread, in the order of the text,
+  // before ParseGames returns. Unset, nothing is reported. The patterns
+  // notation reports nothing.
+  TDiagnosticSink diagnostics{};
 };
 
-// Finds every game in `text` that the accepted notation matches and returns
-// them, each with its tag pairs, its moves and its termination marker. Text
-// around and between games, and games that break the notation, are skipped
-// silently; a text without games gives an empty list.
+// Finds every game in `text` that `options.notation` reads and returns them,
+// each with its tag pairs, its moves and its termination marker. Text around
+// and between games, and games that break the notation, are skipped (in the
+// standard notation with a diagnostic); a text without games gives an empty
+// list.
 //
 // A text of more than a quarter of a megabyte is read in chunks on threads
 // that the call starts, and joins before it returns: as many as `options`
@@ -37,7 +48,8 @@ struct TParseOptions {
 // stack, and with glibc a malloc arena of 64 MB) that the limit may not
 // hold. ParseGames(text) is ParseGames(text, {}).
 //
-// An empty text raises ERegexError ("Input string is empty"); running out of
+// In the standard notation an empty text gives an empty list. In the
+// patterns notation an empty text raises ERegexError ("Input string is empty"); running out of
 // memory raises EOutOfMemory or std::bad_alloc.
 QUORVEL_API TGameList ParseGames(std::string_view text);
 QUORVEL_API TGameList ParseGames(std::string_view text, const TParseOptions& options);

@@ -6,6 +6,7 @@
 #include "common/thread_count.h"
 #include "pgn/reading/chunked_reading.h"
 #include "pgn/reading/sequential_reader.h"
+#include "pgn/standard/standard_reading.h"
 
 namespace quorvel {
 
@@ -23,17 +24,20 @@ constexpr std::size_t kMaxChunkSize = std::size_t{4} << 20;
 TGameList ParseGames(std::string_view text) { return ParseGames(text, {}); }
 
 TGameList ParseGames(std::string_view text, const TParseOptions& options) {
-  TSequentialReader reader;
   const std::size_t smallest = options.chunkSize != 0 ? options.chunkSize : kMinChunkSize;
-  if (text.size() <= smallest || MemoryLimited()) {
-    return reader.ReadAll(text);
+  std::size_t threads = 1;
+  if (text.size() > smallest && !MemoryLimited()) {
+    threads = options.threads != 0 ? options.threads : UsableThreadCount();
   }
-  const std::size_t threads = options.threads != 0 ? options.threads : UsableThreadCount();
-  if (threads <= 1) return reader.ReadAll(text);
   const std::size_t chunkSize =
       options.chunkSize != 0
           ? options.chunkSize
           : std::clamp(text.size() / (threads * kChunksPerThread), kMinChunkSize, kMaxChunkSize);
+  if (options.notation == TNotation::standard) {
+    return ReadStandard(text, threads, chunkSize, options.diagnostics);
+  }
+  TSequentialReader reader;
+  if (threads <= 1) return reader.ReadAll(text);
   return ReadInChunks(text, chunkSize, threads, reader);
 }
 

@@ -1,0 +1,292 @@
+#include "pgn/standard/standard_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "pgn/game/termination_markers.h"
+#include "pgn/match/pattern_bytes.h"
+#include "pgn/standard/standard_move.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::string_view kUnknownToken = "unknown token";
+constexpr std::string_view kCommentNeverCloses = "comment never closes";
+constexpr std::string_view kVariationNeverCloses = "variation never closes";
+constexpr std::string_view kMalformedTagPair = "malformed tag pair";
+constexpr std::string_view kNoMarker = "no termination marker";
+
+// A finding shows the rest of its line, as much of it as a diagnostic holds.
+constexpr std::size_t kLineLength = 80;
+
+bool IsMarker(std::string_view token) {
+  return std::find(kTerminationMarkers.begin(), kTerminationMarkers.end(), token) !=
+         kTerminationMarkers.end();
+}
+
+// The bytes that end a token besides whitespace: they begin elements of
+// their own.
+constexpr auto kDelimiters = [] {
+  std::array<bool, 256> delimiters{};
+  for (const char byte : std::string_view("{}()[];$ \t\n\f\r")) {
+    delimiters[static_cast<unsigned char>(byte)] = true;
+  }
+  return delimiters;
+}();
+
+// The bytes that a variation's skipping must look at.
+constexpr auto kVariationBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (const char byte : std::string_view("(){;%[")) bytes[static_cast<unsigned char>(byte)] = true;
+  return bytes;
+}();
+
+constexpr bool In(const std::array<bool, 256>& set, char byte) {
+  return set[static_cast<unsigned char>(byte)];
+}
+
+constexpr bool IsDigit(char byte) { return IsPatternDigit(byte); }
+
+}  // namespace
+
+TStandardReader::TStandardReader(std::string_view text, std::size_t begin)
+    : text_(text), begin_(begin), lastBrace_(text.rfind('}')) {}
+
+std::size_t TStandardReader::LineEnd(std::size_t from, std::size_t limit) const {
+  const std::size_t stop = std::max(from, limit);
+  const void* found = std::memchr(text_.data() + from, '\n', stop - from);
+  if (found != nullptr)
+    return static_cast<std::size_t>(static_cast<const char*>(found) - text_.data()) + 1;
+  return limit == text_.size() ? text_.size() : kPassed;
+}
+
+std::size_t TStandardReader::CommentEnd(std::size_t open, std::size_t limit) const {
+  const std::size_t from = open + 1;
+  const std::size_t stop = std::max(from, limit);
+  const void* found = std::memchr(text_.data() + from, '}', stop - from);
+  if (found == nullptr) return kPassed;
+  return static_cast<std::size_t>(static_cast<const char*>(found) - text_.data()) + 1;
+}
+
+std::size_t TStandardReader::Resumption(std::size_t from, std::size_t limit) const {
+  std::size_t position = from;
+  while (position < text_.size()) {
+    if (AtLineStart(position) && text_[position] == '[' && ReadTagPair(text_, position)) {
+      return position;
+    }
+    position = LineEnd(position, limit);
+    if (position == kPassed) return kPassed;
+  }
+  return text_.size();
+}
+
+TStandardReader::TVariation TStandardReader::SkipVariation(std::size_t open,
+                                                           std::size_t limit) const {
+  std::size_t depth = 0;
+  std::size_t position = open;
+  while (position < text_.size()) {
+    if (position > limit) return {TVariationEnd::passed, position};
+    const char byte = text_[position];
+    if (!In(kVariationBytes, byte)) {
+      ++position;
+      continue;
+    }
+    switch (byte) {
+      case '(':
+        ++depth;
+        ++position;
+        continue;
+      case ')':
+        ++position;
+        if (--depth == 0) return {TVariationEnd::closed, position};
+        continue;
+      case '{':
+        if (!CommentCloses(position)) return {TVariationEnd::unclosedComment, position};
+        position = CommentEnd(position, limit);
+        break;
+      case ';':
+        position = LineEnd(position, limit);
+        break;
+      case '%':
+        position = AtLineStart(position) ? LineEnd(position, limit) : position + 1;
+        break;
+      default:  // '['
+        if (AtLineStart(position) && ReadTagPair(text_, position)) {
+          return {TVariationEnd::unclosed, position};
+        }
+        ++position;
+        break;
+    }
+    if (position == kPassed) return {TVariationEnd::passed, position};
+  }
+  return {TVariationEnd::unclosed, text_.size()};
+}
+
+std::size_t TStandardReader::NextGame(std::size_t from, std::size_t limit) const {
+  std::size_t position = from;
+  for (;;) {
+    if (position >= text_.size()) return text_.size();
+    if (position >= limit) return kPassed;
+    const char byte = text_[position];
+    if (IsPatternSpace(byte)) {
+      ++position;
+    } else if (byte == '{' && CommentCloses(position)) {
+      position = CommentEnd(position, limit);
+    } else if (byte == ';' || (byte == '%' && AtLineStart(position))) {
+      position = LineEnd(position, limit);
+    } else {
+      return position;
+    }
+    if (position == kPassed) return kPassed;
+  }
+}
+
+bool TStandardReader::ReadMoves(std::string_view token) {
+  while (!token.empty()) {
+    if (IsDigit(token.front())) {
+      std::size_t digits = 1;
+      while (digits < token.size() && IsDigit(token[digits])) ++digits;
+      if (digits == token.size()) return true;
+      if (token[digits] == '.') {
+        std::size_t dots = 1;
+        while (digits + dots < token.size() && token[digits + dots] == '.') ++dots;
+        if (dots == 2) return false;
+        token.remove_prefix(digits + dots);
+        continue;
+      }
+    }
+    const auto record = StandardMove(token);
+    if (!record) return false;
+    moves_.push_back(*record);
+    return true;
+  }
+  return true;
+}
+
+std::optional<TStandardGame> TStandardReader::ReadGame(std::size_t start, std::size_t limit) {
+  tagPairs_.clear();
+  moves_.clear();
+  termination_ = {};
+  TStandardGame game{start, start, true, std::nullopt};
+  // The first fault skips the game; what follows is read only to find its end.
+  auto fail = [&game](std::size_t position, std::size_t length, std::string_view message) {
+    if (!game.kept) return;
+    game.kept = false;
+    game.finding = TFinding{position, length, message};
+  };
+  auto endsHere = [&](std::size_t end) {
+    if (game.kept && termination_.empty()) game.finding = TFinding{start, kLineLength, kNoMarker};
+    game.end = end;
+    return game;
+  };
+  bool inMoves = false;
+  std::size_t position = start;
+  for (;;) {
+    if (position == kPassed || position > limit) return std::nullopt;
+    if (position >= text_.size()) return endsHere(text_.size());
+    const char byte = text_[position];
+    if (IsPatternSpace(byte)) {
+      ++position;
+      continue;
+    }
+    switch (byte) {
+      case '{':
+        if (!CommentCloses(position)) {
+          fail(position, kLineLength, kCommentNeverCloses);
+          game.end = Resumption(position + 1, limit);
+          if (game.end == kPassed) return std::nullopt;
+          return game;
+        }
+        position = CommentEnd(position, limit);
+        continue;
+      case ';':
+        position = LineEnd(position, limit);
+        continue;
+      case '(': {
+        inMoves = true;
+        const TVariation variation = SkipVariation(position, limit);
+        switch (variation.kind) {
+          case TVariationEnd::closed:
+            position = variation.position;
+            continue;
+          case TVariationEnd::passed:
+            return std::nullopt;
+          case TVariationEnd::unclosed:
+            fail(position, kLineLength, kVariationNeverCloses);
+            game.end = variation.position;
+            return game;
+          case TVariationEnd::unclosedComment:
+            fail(variation.position, kLineLength, kCommentNeverCloses);
+            game.end = Resumption(variation.position + 1, limit);
+            if (game.end == kPassed) return std::nullopt;
+            return game;
+        }
+        continue;
+      }
+      case '[': {
+        const auto pair = ReadTagPair(text_, position);
+        if (pair && inMoves) return endsHere(position);
+        if (pair) {
+          tagPairs_.push_back(*pair);
+          position = pair->end;
+          continue;
+        }
+        fail(position, kLineLength, inMoves ? kUnknownToken : kMalformedTagPair);
+        position = LineEnd(position, limit);
+        continue;
+      }
+      default:
+        break;
+    }
+    if (byte == '%' && AtLineStart(position)) {
+      position = LineEnd(position, limit);
+      continue;
+    }
+    inMoves = true;
+    std::size_t end = position + 1;
+    if (byte == '$') {
+      while (end < text_.size() && IsDigit(text_[end])) ++end;
+      if (end == position + 1) fail(position, 1, kUnknownToken);
+      position = end;
+      continue;
+    }
+    if (!In(kDelimiters, byte)) {
+      while (end < text_.size() && !In(kDelimiters, text_[end])) ++end;
+    }
+    const std::string_view token = text_.substr(position, end - position);
+    if (IsMarker(token)) {
+      if (game.kept) termination_ = token;
+      game.end = end;
+      return game;
+    }
+    if (game.kept && (In(kDelimiters, byte) || !ReadMoves(token))) {
+      fail(position, token.size(), kUnknownToken);
+    }
+    position = end;
+  }
+}
+
+void TStandardReader::Build(TChessGame& game) {
+  std::size_t escaped = 0;
+  for (const TStandardTagPair& pair : tagPairs_) {
+    if (pair.escaped) escaped += pair.value.size();
+  }
+  // Reserved first, so that the views of the values stay where they are.
+  values_.clear();
+  values_.reserve(escaped);
+  builtPairs_.clear();
+  for (const TStandardTagPair& pair : tagPairs_) {
+    std::string_view value = pair.value;
+    if (pair.escaped) {
+      const std::size_t from = values_.size();
+      AppendUnescaped(pair.value, values_);
+      value = std::string_view(values_).substr(from);
+    }
+    builtPairs_.push_back({pair.name, value});
+  }
+  builder_.Build(builtPairs_, moves_, termination_, game);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "quorvel/pgn/notation.h"
+#include "quorvel/pgn/parse_games.h"
+
+namespace quorvel {
+
+// Every game of `text` in the standard notation, with a diagnostic to
+// `diagnostics` (when set) for each one skipped or read without a marker,
+// in text order on the calling thread. With more than one thread, the text
+// is read in chunks of about `chunkSize` bytes on up to `threads` threads,
+// with the outcome of reading it on one.
+//
+// The argument. Each chunk is read from its cut as if reading were between
+// games there, and keeps its games with where each began. The true reading
+// goes on from the text's start; where it begins a game at the very place
+// where a chunk began one, it was between games there as the chunk was, so
+// it reads what the chunk read from there (standard_reader.h) and takes the
+// chunk's games. Where it begins a game at a place where the chunk began
+// none (the chunk's cut fell inside a game, a comment or a variation, and
+// its reading from there went astray, or it stopped at its limit), the state
+// at the cut disagrees, and the true reading reads that game itself and
+// checks again where the next one begins. A chunk stops where it would have
+// to read far past its end, so no part of the text is read by many.
+TGameList ReadStandard(std::string_view text, std::size_t threads, std::size_t chunkSize,
+                       const TDiagnosticSink& diagnostics);
+
+}  // namespace quorvel
