@@ -1,20 +1,21 @@
 #include "pgn/standard/line_counter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quorvel {
 
 TLineCounter::TPlace TLineCounter::Locate(std::size_t position) {
-  const char* const data = text_.data();
-  while (counted_ < position) {
-    const void* found = std::memchr(data + counted_, '\n', position - counted_);
-    if (found == nullptr) {
-      counted_ = position;
-      break;
+  if (counted_ < position) {
+    const char* const from = text_.data() + counted_;
+    const std::size_t size = position - counted_;
+    const auto feeds = static_cast<std::size_t>(std::count(from, from + size, '\n'));
+    if (feeds != 0) {
+      line_ += feeds;
+      const auto* last = static_cast<const char*>(memrchr(from, '\n', size));
+      lineStart_ = static_cast<std::size_t>(last - text_.data()) + 1;
     }
-    counted_ = static_cast<std::size_t>(static_cast<const char*>(found) - data) + 1;
-    ++line_;
-    lineStart_ = counted_;
+    counted_ = position;
   }
   return {line_, position - lineStart_ + 1};
 }

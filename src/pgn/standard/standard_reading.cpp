@@ -93,13 +93,15 @@ void ReadChunk(TStandardReader& reader, TChunk& chunk) {
 
 class TChunkReading {
  public:
-  TChunkReading(std::string_view text, std::size_t begin, std::vector<TChunk>& chunks)
-      : text_(text), begin_(begin), chunks_(chunks) {}
+  // Each thread reads with a copy of `reader`, which has found the text's
+  // last "}" once for all.
+  TChunkReading(const TStandardReader& reader, std::vector<TChunk>& chunks)
+      : reader_(reader), chunks_(chunks) {}
 
   // Reads chunks until none is left; never raises.
   void ReadChunks() {
     try {
-      TStandardReader reader(text_, begin_);
+      TStandardReader reader(reader_);
       for (;;) {
         TChunk* chunk = nullptr;
         {
@@ -121,16 +123,15 @@ class TChunkReading {
   }
 
  private:
-  std::string_view text_;
-  std::size_t begin_;
+  const TStandardReader& reader_;
   std::vector<TChunk>& chunks_;
   std::mutex mutex_;
   std::size_t next_ = 0;
 };
 
-void ReadChunksOnThreads(std::string_view text, std::size_t begin, std::vector<TChunk>& chunks,
+void ReadChunksOnThreads(const TStandardReader& reader, std::vector<TChunk>& chunks,
                          std::size_t threads) {
-  TChunkReading reading(text, begin, chunks);
+  TChunkReading reading(reader, chunks);
   std::vector<std::jthread> helpers;
   try {
     helpers.reserve(threads - 1);
@@ -147,12 +148,12 @@ void ReadChunksOnThreads(std::string_view text, std::size_t begin, std::vector<T
 TGameList ReadStandard(std::string_view text, std::size_t threads, std::size_t chunkSize,
                        const TDiagnosticSink& diagnostics) {
   const std::size_t begin = TextStart(text);
+  TStandardReader reader(text, begin);
   std::vector<TChunk> chunks;
   if (threads > 1) {
     chunks = CutChunks(text, begin, chunkSize);
-    ReadChunksOnThreads(text, begin, chunks, threads);
+    ReadChunksOnThreads(reader, chunks, threads);
   }
-  TStandardReader reader(text, begin);
   TDiagnosticWriter writer(text, begin, diagnostics);
   TGameList games;
   auto take = [&](const TStandardGame& read, TChessGame* game) {

@@ -1,0 +1,64 @@
+// Inputs that would take time quadratic in their length if any part of the
+// standard reader (or its line count for diagnostics) went back over the
+// text: each takes well under a second, in chunks and on one thread alike.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pgn/standard/standard_reading_outcome.h"
+#include "support/repeat.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::size_t kSize = std::size_t{16} << 20;
+// Games or lines that each give a diagnostic: fewer, as each costs strings.
+constexpr std::size_t kCount = std::size_t{1} << 17;
+
+struct TCase {
+  const char* name;
+  std::string text;
+  std::size_t games;
+  std::size_t diagnostics;
+};
+
+void ExpectQuick(const TCase& c) {
+  SCOPED_TRACE(c.name);
+  const TStandardOutcome whole = StandardOutcome(c.text);
+  EXPECT_EQ(whole.games.size(), c.games);
+  EXPECT_EQ(whole.diagnostics.size(), c.diagnostics);
+  EXPECT_EQ(StandardOutcome(c.text, 4, 1 << 16), whole);
+}
+
+TEST(StandardHostileTest, LongComments) {
+  ExpectQuick(
+      {"a closed comment", "[Event \"A\"] e4 {" + std::string(kSize, 'x') + "} e5 *", 1, 0});
+  ExpectQuick(
+      {"a comment that never closes", "[Event \"A\"] e4 {" + std::string(kSize, 'x'), 0, 1});
+  ExpectQuick({"many lines in a comment that never closes",
+               "e4 {" + Repeat("[a \"x\n", kSize / 8) + "[Event \"B\"] *", 1, 1});
+  ExpectQuick({"a comment that never closes in each game",
+               Repeat("[Event \"A\"]\n1. e4 {\n", kCount), 0, kCount});
+}
+
+TEST(StandardHostileTest, DeepVariations) {
+  ExpectQuick({"parentheses", "[Event \"A\"] e4 " + std::string(kSize, '('), 0, 1});
+  ExpectQuick({"a million nested variations",
+               "[Event \"A\"] e4 " + std::string(1000000, '(') + std::string(1000000, ')') + " *",
+               1, 0});
+  ExpectQuick({"a variation that never closes in each game",
+               Repeat("[Event \"A\"]\n1. e4 (d4 {c}\n", kCount), 0, kCount});
+}
+
+TEST(StandardHostileTest, ManyLines) {
+  ExpectQuick({"line feeds before a diagnostic",
+               Repeat("\n", kSize) + "[Event \"A\"] e4 -- *\n" + Repeat("\n", kSize) + "e4", 1, 2});
+  ExpectQuick({"a diagnostic on every line", Repeat("Z0 *\n", kCount), 0, kCount});
+}
+
+}  // namespace
+
+}  // namespace quorvel
