@@ -91,6 +91,27 @@ void RealCorpus(const std::string& folder, std::size_t size, const TCorpusSink& 
   }
 }
 
+void MixedCorpus(const std::string& folder, std::size_t size, const TCorpusSink& sink) {
+  std::vector<std::filesystem::path> paths;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".pgn") paths.push_back(entry);
+  }
+  std::sort(paths.begin(), paths.end());
+  std::vector<std::string> files;
+  for (const auto& path : paths) {
+    std::string text = ReadFile(path);
+    if (!text.empty()) files.push_back(std::move(text.append(kGameSeparator)));
+  }
+  if (files.empty()) throw std::runtime_error("no PGN files in " + folder);
+  TPieceWriter writer(sink);
+  for (std::size_t written = 0, next = 0;; next = (next + 1) % files.size()) {
+    if (written + files[next].size() > size) break;
+    writer.Buffer().append(files[next]);
+    written += files[next].size();
+    writer.PassOnWhenFull();
+  }
+}
+
 std::string CorpusText(const std::function<void(const TCorpusSink&)>& build) {
   std::string text;
   build([&text](std::string_view piece) { text.append(piece); });

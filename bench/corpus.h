@@ -21,6 +21,13 @@ void GenerateCorpus(std::size_t size, const TCorpusSink& sink);
 // std::runtime_error when the folder holds no game.
 void RealCorpus(const std::string& folder, std::size_t size, const TCorpusSink& sink);
 
+// The files *.pgn of `folder` and of the folders in it, whole, in the order
+// of their paths, each followed by a blank line, repeated up to `size`
+// bytes: as many whole files as fit. Their comments, variations, CR-LF line
+// ends and Latin-1 bytes included: the standard notation's corpus. Raises
+// std::runtime_error when the folder holds no such file.
+void MixedCorpus(const std::string& folder, std::size_t size, const TCorpusSink& sink);
+
 // The whole corpus in one string.
 std::string CorpusText(const std::function<void(const TCorpusSink&)>& build);
 

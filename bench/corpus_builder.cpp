@@ -2,6 +2,8 @@
 //
 //   corpus_builder SIZE PATH                made-up games, SIZE bytes at most
 //   corpus_builder --real FOLDER SIZE PATH  the games of FOLDER/*.pgn, repeated
+//   corpus_builder --mixed FOLDER SIZE PATH the files *.pgn under FOLDER, whole,
+//                                           repeated
 //
 // SIZE takes the suffixes K, M and G (powers of 1024), as in 100M or 2.5G.
 
@@ -50,8 +52,10 @@ class TCorpusFile {
 int main(int argc, char* argv[]) {
   try {
     const bool real = argc == 5 && std::string_view(argv[1]) == "--real";
-    if (!real && argc != 3) {
-      std::fprintf(stderr, "usage: %s SIZE PATH | %s --real FOLDER SIZE PATH\n", argv[0], argv[0]);
+    const bool mixed = argc == 5 && std::string_view(argv[1]) == "--mixed";
+    if (!real && !mixed && argc != 3) {
+      std::fprintf(stderr, "usage: %s SIZE PATH | %s --real|--mixed FOLDER SIZE PATH\n", argv[0],
+                   argv[0]);
       return 2;
     }
     quorvel::TCorpusFile file(argv[argc - 1]);
@@ -59,6 +63,8 @@ int main(int argc, char* argv[]) {
     const std::size_t size = quorvel::ParseSize(argv[argc - 2]);
     if (real) {
       quorvel::RealCorpus(argv[2], size, sink);
+    } else if (mixed) {
+      quorvel::MixedCorpus(argv[2], size, sink);
     } else {
       quorvel::GenerateCorpus(size, sink);
     }

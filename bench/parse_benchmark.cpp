@@ -5,6 +5,10 @@
 //   QUORVEL_BENCH_REAL_CORPUS  a corpus file of real games; when unset, the
 //                              games of the shared corpus folder repeated to
 //                              100M, and the case is skipped without it
+//   QUORVEL_BENCH_MIXED_CORPUS a corpus file of whole real files, read in the
+//                              standard notation; when unset, the shared
+//                              corpus's files repeated to 100M, and the case
+//                              is skipped without them
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -78,6 +82,17 @@ const TCorpus& RealGames() {
   return corpus;
 }
 
+// Its text is empty when there is no real corpus.
+const TCorpus& MixedFiles() {
+  static const TCorpus corpus = LoadCorpus([]() -> std::string {
+    if (const char* path = Environment("QUORVEL_BENCH_MIXED_CORPUS")) return TFile::ReadText(path);
+    if (!std::filesystem::is_directory(QUORVEL_SHARED_CORPUS)) return {};
+    return CorpusText(
+        [](const TCorpusSink& sink) { MixedCorpus(QUORVEL_SHARED_CORPUS, kDefaultSize, sink); });
+  });
+  return corpus;
+}
+
 // False, with the failure reported, when the corpus could not be read.
 bool Readable(benchmark::State& state, const TCorpus& corpus) {
   if (corpus.failure.empty()) return true;
@@ -114,8 +129,10 @@ void ParseRealGamesWithHeapSteps(benchmark::State& state) {
 }
 
 // state.range(0) is the thread count, 0 for ParseGames's own choice.
-void RunParseGames(benchmark::State& state, const std::string& text) {
-  const TParseOptions options{.threads = static_cast<std::size_t>(state.range(0))};
+void RunParseGames(benchmark::State& state, const std::string& text,
+                   TNotation notation = TNotation::patterns) {
+  TParseOptions options{.threads = static_cast<std::size_t>(state.range(0))};
+  options.notation = notation;
   std::size_t games = 0;
   for (auto _ : state) {
     const TGameList list = ParseGames(text, options);
@@ -137,6 +154,16 @@ void ParseRealGames(benchmark::State& state) {
     return;
   }
   RunParseGames(state, RealGames().text);
+}
+
+// The standard notation on whole real files.
+void ParseMixedFiles(benchmark::State& state) {
+  if (!Readable(state, MixedFiles())) return;
+  if (MixedFiles().text.empty()) {
+    state.SkipWithError("no real corpus");
+    return;
+  }
+  RunParseGames(state, MixedFiles().text, TNotation::standard);
 }
 
 class TNullDevice {
@@ -208,6 +235,12 @@ BENCHMARK(ParseGeneratedGames)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(ParseRealGames)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(ParseMixedFiles)
     ->ArgName("threads")
     ->Arg(1)
     ->Arg(0)

@@ -22,6 +22,8 @@ constexpr std::string_view kNoMarker = "no termination marker";
 constexpr std::size_t kLineLength = 80;
 
 bool IsMarker(std::string_view token) {
+  // Every marker begins with one of these; most tokens do not.
+  if (token.front() != '1' && token.front() != '0' && token.front() != '*') return false;
   return std::find(kTerminationMarkers.begin(), kTerminationMarkers.end(), token) !=
          kTerminationMarkers.end();
 }
@@ -48,6 +50,17 @@ constexpr bool In(const std::array<bool, 256>& set, char byte) {
 }
 
 constexpr bool IsDigit(char byte) { return IsPatternDigit(byte); }
+
+// The key of a token of up to six bytes, as the record cache takes it (its
+// bytes and its length, so that it is never 0); 0 for a longer one.
+std::uint64_t CacheKey(std::string_view token) {
+  if (token.size() > 6) return 0;
+  std::uint64_t key = std::uint64_t{token.size()} << 48;
+  for (std::size_t i = 0; i < token.size(); ++i) {
+    key |= std::uint64_t{static_cast<unsigned char>(token[i])} << (8 * i);
+  }
+  return key;
+}
 
 }  // namespace
 
@@ -157,11 +170,26 @@ bool TStandardReader::ReadMoves(std::string_view token) {
         continue;
       }
     }
-    const auto record = StandardMove(token);
-    if (!record) return false;
-    moves_.push_back(*record);
-    return true;
+    return ReadMove(token);
   }
+  return true;
+}
+
+bool TStandardReader::ReadMove(std::string_view token) {
+  const std::uint64_t key = CacheKey(token);
+  if (key != 0) {
+    if (const auto known = knownMoves_.Find(key)) {
+      moves_.insert(moves_.end(), known->records.begin(), known->records.end());
+      return known->kind == TTokenKind::move;
+    }
+  }
+  const auto record = StandardMove(token);
+  if (key != 0) {
+    knownMoves_.Add(key, record ? TTokenKind::move : TTokenKind::other,
+                    record ? std::span<const TGroups>(&*record, 1) : std::span<const TGroups>());
+  }
+  if (!record) return false;
+  moves_.push_back(*record);
   return true;
 }
 
@@ -183,12 +211,26 @@ std::optional<TStandardGame> TStandardReader::ReadGame(std::size_t start, std::s
   };
   bool inMoves = false;
   std::size_t position = start;
+  const char* const data = text_.data();
+  const std::size_t size = text_.size();
   for (;;) {
     if (position == kPassed || position > limit) return std::nullopt;
-    if (position >= text_.size()) return endsHere(text_.size());
-    const char byte = text_[position];
-    if (IsPatternSpace(byte)) {
-      ++position;
+    while (position < size && IsPatternSpace(data[position])) ++position;
+    if (position == size) return endsHere(size);
+    const char byte = data[position];
+    // Most elements are move numbers and moves.
+    if (!In(kDelimiters, byte) && byte != '$' && byte != '%') {
+      inMoves = true;
+      std::size_t end = position + 1;
+      while (end < size && !In(kDelimiters, data[end])) ++end;
+      const std::string_view token(data + position, end - position);
+      if (IsMarker(token)) {
+        if (game.kept) termination_ = token;
+        game.end = end;
+        return game;
+      }
+      if (game.kept && !ReadMoves(token)) fail(position, token.size(), kUnknownToken);
+      position = end;
       continue;
     }
     switch (byte) {
@@ -237,33 +279,31 @@ std::optional<TStandardGame> TStandardReader::ReadGame(std::size_t start, std::s
         position = LineEnd(position, limit);
         continue;
       }
-      default:
+      case '%':
+        if (AtLineStart(position)) {
+          position = LineEnd(position, limit);
+          continue;
+        }
         break;
+      case '$': {
+        inMoves = true;
+        std::size_t end = position + 1;
+        while (end < size && IsDigit(data[end])) ++end;
+        if (end == position + 1) fail(position, 1, kUnknownToken);
+        position = end;
+        continue;
+      }
+      default:  // ')', '}' or ']'
+        inMoves = true;
+        fail(position, 1, kUnknownToken);
+        ++position;
+        continue;
     }
-    if (byte == '%' && AtLineStart(position)) {
-      position = LineEnd(position, limit);
-      continue;
-    }
+    // A "%" within a line begins a token.
     inMoves = true;
     std::size_t end = position + 1;
-    if (byte == '$') {
-      while (end < text_.size() && IsDigit(text_[end])) ++end;
-      if (end == position + 1) fail(position, 1, kUnknownToken);
-      position = end;
-      continue;
-    }
-    if (!In(kDelimiters, byte)) {
-      while (end < text_.size() && !In(kDelimiters, text_[end])) ++end;
-    }
-    const std::string_view token = text_.substr(position, end - position);
-    if (IsMarker(token)) {
-      if (game.kept) termination_ = token;
-      game.end = end;
-      return game;
-    }
-    if (game.kept && (In(kDelimiters, byte) || !ReadMoves(token))) {
-      fail(position, token.size(), kUnknownToken);
-    }
+    while (end < size && !In(kDelimiters, data[end])) ++end;
+    fail(position, end - position, kUnknownToken);
     position = end;
   }
 }

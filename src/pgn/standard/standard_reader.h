@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pgn/game/game_builder.h"
+#include "pgn/scanners/move_record_cache.h"
 #include "pgn/standard/standard_tag_pair.h"
 #include "quorvel/pgn/chess_game.h"
 #include "quorvel/pgn/move_groups.h"
@@ -85,6 +86,8 @@ class TStandardReader {
   // Whether `token` (no whitespace, no delimiter) is move numbers and moves;
   // the moves' records are appended.
   bool ReadMoves(std::string_view token);
+  // Whether `token` is a move; its record is appended.
+  bool ReadMove(std::string_view token);
 
   std::string_view text_;
   std::size_t begin_;
@@ -92,6 +95,8 @@ class TStandardReader {
 
   std::vector<TStandardTagPair> tagPairs_;
   std::vector<TGroups> moves_;
+  // What StandardMove gave for short tokens: a file holds few distinct ones.
+  TMoveRecordCache knownMoves_;
   std::string_view termination_;
   std::string values_;  // the unescaped values
   std::vector<TTagPair> builtPairs_;
