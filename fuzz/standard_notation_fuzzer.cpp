@@ -1,13 +1,14 @@
 // ParseGames in the standard notation on arbitrary bytes: it never fails,
 // short texts give exactly the games and diagnostics of a plain reference
-// reader, and every text gives in small chunks on several threads what it
-// gives on one.
+// reader, and every text gives in small chunks on several threads, and
+// streamed in small windows, what it gives on one.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "pgn/standard/standard_stream.h"
 #include "quorvel/pgn/pgn.h"
 #include "standard_reference_reader.h"
 
@@ -19,16 +20,16 @@ void Require(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-TStandardReference Read(std::string_view text, std::size_t threads, std::size_t chunkSize) {
-  TStandardReference outcome;
-  TParseOptions options{.threads = threads, .chunkSize = chunkSize};
-  options.notation = TNotation::standard;
-  options.diagnostics = [&outcome](const TDiagnostic& diagnostic) {
+TDiagnosticSink Collect(TStandardReference& outcome) {
+  return [&outcome](const TDiagnostic& diagnostic) {
     Require(diagnostic.text.size() <= 80);
     outcome.diagnostics.push_back(
         {diagnostic.line, diagnostic.column, diagnostic.text, diagnostic.message});
   };
-  for (const TChessGame& game : ParseGames(text, options)) {
+}
+
+void Describe(const TGameList& games, TStandardReference& outcome) {
+  for (const TChessGame& game : games) {
     TStandardReferenceGame& described = outcome.games.emplace_back();
     for (std::size_t i = 0; i < game.TagPairs.Count(); ++i) {
       described.tagLines.emplace_back(game.TagPairs.Line(i));
@@ -41,6 +42,29 @@ TStandardReference Read(std::string_view text, std::size_t threads, std::size_t 
     }
     described.termination = game.Termination;
   }
+}
+
+TStandardReference Read(std::string_view text, std::size_t threads, std::size_t chunkSize) {
+  TStandardReference outcome;
+  TParseOptions options{.threads = threads, .chunkSize = chunkSize};
+  options.notation = TNotation::standard;
+  options.diagnostics = Collect(outcome);
+  Describe(ParseGames(text, options), outcome);
+  return outcome;
+}
+
+TStandardReference Stream(std::string_view text, std::size_t window) {
+  TStandardReference outcome;
+  const TDiagnosticSink sink = Collect(outcome);
+  TStandardStream stream(sink);
+  TGameList games;
+  std::size_t at = 0;
+  do {
+    const std::string_view piece = text.substr(at, window);
+    at += piece.size();
+    stream.Feed(piece, at == text.size(), games);
+  } while (at < text.size());
+  Describe(games, outcome);
   return outcome;
 }
 
@@ -56,8 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const TStandardReference whole = Read(text, 1, 0);
   if (size <= kMaxReferenceSize) Require(whole == ReadStandardReference(text));
-  // Chunks of 1 to 64 bytes, chosen by the text's last byte.
+  // Chunks and windows of 1 to 64 bytes, chosen by the text's last byte.
   const std::size_t chunkSize = size == 0 ? 1 : 1 + data[size - 1] % 64;
   Require(Read(text, 3, chunkSize) == whole);
+  Require(Stream(text, chunkSize) == whole);
   return 0;
 }

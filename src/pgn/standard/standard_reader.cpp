@@ -64,15 +64,22 @@ std::uint64_t CacheKey(std::string_view token) {
 
 }  // namespace
 
-TStandardReader::TStandardReader(std::string_view text, std::size_t begin)
-    : text_(text), begin_(begin), lastBrace_(text.rfind('}')) {}
+TStandardReader::TStandardReader(std::string_view text, std::size_t begin, bool complete)
+    : text_(text), begin_(begin), complete_(complete), lastBrace_(text.rfind('}')) {}
+
+void TStandardReader::Reset(std::string_view text, std::size_t begin, bool complete) {
+  text_ = text;
+  begin_ = begin;
+  complete_ = complete;
+  lastBrace_ = text.rfind('}');
+}
 
 std::size_t TStandardReader::LineEnd(std::size_t from, std::size_t limit) const {
   const std::size_t stop = std::max(from, limit);
   const void* found = std::memchr(text_.data() + from, '\n', stop - from);
   if (found != nullptr)
     return static_cast<std::size_t>(static_cast<const char*>(found) - text_.data()) + 1;
-  return limit == text_.size() ? text_.size() : kPassed;
+  return limit == text_.size() ? TextEnd() : kPassed;
 }
 
 std::size_t TStandardReader::CommentEnd(std::size_t open, std::size_t limit) const {
@@ -86,13 +93,15 @@ std::size_t TStandardReader::CommentEnd(std::size_t open, std::size_t limit) con
 std::size_t TStandardReader::Resumption(std::size_t from, std::size_t limit) const {
   std::size_t position = from;
   while (position < text_.size()) {
-    if (AtLineStart(position) && text_[position] == '[' && ReadTagPair(text_, position)) {
-      return position;
+    if (AtLineStart(position) && text_[position] == '[') {
+      bool cut = false;
+      if (ReadTagPair(text_, position, &cut)) return position;
+      if (cut && !complete_) return kPassed;
     }
     position = LineEnd(position, limit);
     if (position == kPassed) return kPassed;
   }
-  return text_.size();
+  return TextEnd();
 }
 
 TStandardReader::TVariation TStandardReader::SkipVariation(std::size_t open,
@@ -116,6 +125,7 @@ TStandardReader::TVariation TStandardReader::SkipVariation(std::size_t open,
         if (--depth == 0) return {TVariationEnd::closed, position};
         continue;
       case '{':
+        if (CommentUndecided(position)) return {TVariationEnd::passed, position};
         if (!CommentCloses(position)) return {TVariationEnd::unclosedComment, position};
         position = CommentEnd(position, limit);
         break;
@@ -125,26 +135,31 @@ TStandardReader::TVariation TStandardReader::SkipVariation(std::size_t open,
       case '%':
         position = AtLineStart(position) ? LineEnd(position, limit) : position + 1;
         break;
-      default:  // '['
-        if (AtLineStart(position) && ReadTagPair(text_, position)) {
+      default: {  // '['
+        bool cut = false;
+        if (AtLineStart(position) && ReadTagPair(text_, position, &cut)) {
           return {TVariationEnd::unclosed, position};
         }
-        ++position;
+        position = cut && !complete_ ? kPassed : position + 1;
         break;
+      }
     }
     if (position == kPassed) return {TVariationEnd::passed, position};
   }
+  if (!complete_) return {TVariationEnd::passed, position};
   return {TVariationEnd::unclosed, text_.size()};
 }
 
 std::size_t TStandardReader::NextGame(std::size_t from, std::size_t limit) const {
   std::size_t position = from;
   for (;;) {
-    if (position >= text_.size()) return text_.size();
+    if (position >= text_.size()) return TextEnd();
     if (position >= limit) return kPassed;
     const char byte = text_[position];
     if (IsPatternSpace(byte)) {
       ++position;
+    } else if (byte == '{' && CommentUndecided(position)) {
+      return kPassed;
     } else if (byte == '{' && CommentCloses(position)) {
       position = CommentEnd(position, limit);
     } else if (byte == ';' || (byte == '%' && AtLineStart(position))) {
@@ -216,13 +231,17 @@ std::optional<TStandardGame> TStandardReader::ReadGame(std::size_t start, std::s
   for (;;) {
     if (position == kPassed || position > limit) return std::nullopt;
     while (position < size && IsPatternSpace(data[position])) ++position;
-    if (position == size) return endsHere(size);
+    if (position == size) {
+      if (!complete_) return std::nullopt;
+      return endsHere(size);
+    }
     const char byte = data[position];
     // Most elements are move numbers and moves.
     if (!In(kDelimiters, byte) && byte != '$' && byte != '%') {
       inMoves = true;
       std::size_t end = position + 1;
       while (end < size && !In(kDelimiters, data[end])) ++end;
+      if (end == size && !complete_) return std::nullopt;
       const std::string_view token(data + position, end - position);
       if (IsMarker(token)) {
         if (game.kept) termination_ = token;
@@ -235,6 +254,7 @@ std::optional<TStandardGame> TStandardReader::ReadGame(std::size_t start, std::s
     }
     switch (byte) {
       case '{':
+        if (CommentUndecided(position)) return std::nullopt;
         if (!CommentCloses(position)) {
           fail(position, kLineLength, kCommentNeverCloses);
           game.end = Resumption(position + 1, limit);
@@ -268,7 +288,9 @@ std::optional<TStandardGame> TStandardReader::ReadGame(std::size_t start, std::s
         continue;
       }
       case '[': {
-        const auto pair = ReadTagPair(text_, position);
+        bool cut = false;
+        const auto pair = ReadTagPair(text_, position, &cut);
+        if (!pair && cut && !complete_) return std::nullopt;
         if (pair && inMoves) return endsHere(position);
         if (pair) {
           tagPairs_.push_back(*pair);
@@ -289,6 +311,7 @@ std::optional<TStandardGame> TStandardReader::ReadGame(std::size_t start, std::s
         inMoves = true;
         std::size_t end = position + 1;
         while (end < size && IsDigit(data[end])) ++end;
+        if (end == size && !complete_) return std::nullopt;
         if (end == position + 1) fail(position, 1, kUnknownToken);
         position = end;
         continue;
@@ -303,6 +326,7 @@ std::optional<TStandardGame> TStandardReader::ReadGame(std::size_t start, std::s
     inMoves = true;
     std::size_t end = position + 1;
     while (end < size && !In(kDelimiters, data[end])) ++end;
+    if (end == size && !complete_) return std::nullopt;
     fail(position, end - position, kUnknownToken);
     position = end;
   }

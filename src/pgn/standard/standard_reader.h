@@ -43,10 +43,18 @@ struct TStandardGame {
 // Both reading steps take a limit: where they would have to look much past
 // it, they stop and say so, which bounds the work of a reader that starts
 // at a cut to about its chunk. The limit never changes what a step reads.
+// A text that is only the start of the rest of the input (a window of a
+// stream) is read likewise: where a step would need bytes past its end, it
+// stops and says so.
 class TStandardReader {
  public:
-  // Reads `text`, whose first `begin` bytes (a byte-order mark) are skipped.
-  TStandardReader(std::string_view text, std::size_t begin);
+  // Reads `text`, whose first `begin` bytes (a byte-order mark) are skipped;
+  // `complete` when the input ends with it.
+  TStandardReader(std::string_view text, std::size_t begin, bool complete = true);
+
+  // Reads `text` instead, as the constructor says; what it keeps from game
+  // to game (its buffers, the records of moves seen) it keeps.
+  void Reset(std::string_view text, std::size_t begin, bool complete);
 
   static constexpr std::size_t kPassed = std::string_view::npos;
 
@@ -74,6 +82,12 @@ class TStandardReader {
   bool CommentCloses(std::size_t open) const {
     return lastBrace_ != std::string_view::npos && lastBrace_ > open;
   }
+  // Whether a comment that opens at `open` and does not close in the text
+  // may close in the input's rest.
+  bool CommentUndecided(std::size_t open) const { return !complete_ && !CommentCloses(open); }
+  // What a step that reaches the text's end gives: the end of the input, or
+  // kPassed before it.
+  std::size_t TextEnd() const { return complete_ ? text_.size() : kPassed; }
   // Past the end of the line at `from`; kPassed beyond `limit`.
   std::size_t LineEnd(std::size_t from, std::size_t limit) const;
   // Past the "}" of the comment that opens at `open`, which closes;
@@ -91,6 +105,7 @@ class TStandardReader {
 
   std::string_view text_;
   std::size_t begin_;
+  bool complete_;
   std::size_t lastBrace_;  // the last "}" of the text, or npos
 
   std::vector<TStandardTagPair> tagPairs_;

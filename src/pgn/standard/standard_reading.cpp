@@ -6,45 +6,16 @@
 #include <thread>
 #include <vector>
 
-#include "pgn/standard/line_counter.h"
+#include "pgn/standard/diagnostic_writer.h"
 #include "pgn/standard/standard_reader.h"
 
 namespace quorvel {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::size_t kDiagnosticText = 80;
-
 std::size_t TextStart(std::string_view text) {
   return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
 }
-
-// The bytes a diagnostic shows of `finding`: up to the end of its line.
-std::string FindingText(std::string_view text, const TFinding& finding) {
-  std::string_view shown = text.substr(finding.position, std::min(finding.length, kDiagnosticText));
-  shown = shown.substr(0, shown.find('\n'));
-  if (shown.ends_with('\r')) shown.remove_suffix(1);
-  return std::string(shown);
-}
-
-class TDiagnosticWriter {
- public:
-  TDiagnosticWriter(std::string_view text, std::size_t begin, const TDiagnosticSink& sink)
-      : text_(text), sink_(sink), lines_(text, begin) {}
-
-  void Report(const TFinding& finding) {
-    if (!sink_) return;
-    const TLineCounter::TPlace place = lines_.Locate(finding.position);
-    sink_(TDiagnostic{place.line, place.column, FindingText(text_, finding),
-                      std::string(finding.message)});
-  }
-
- private:
-  std::string_view text_;
-  const TDiagnosticSink& sink_;
-  TLineCounter lines_;
-};
 
 // A game as a chunk read it; `game` is filled when the read kept it.
 struct TChunkGame {
@@ -154,7 +125,7 @@ TGameList ReadStandard(std::string_view text, std::size_t threads, std::size_t c
     chunks = CutChunks(text, begin, chunkSize);
     ReadChunksOnThreads(reader, chunks, threads);
   }
-  TDiagnosticWriter writer(text, begin, diagnostics);
+  TDiagnosticWriter writer(begin, diagnostics);
   TGameList games;
   auto take = [&](const TStandardGame& read, TChessGame* game) {
     if (read.kept) {
@@ -164,7 +135,7 @@ TGameList ReadStandard(std::string_view text, std::size_t threads, std::size_t c
         reader.Build(games.emplace_back());
       }
     }
-    if (read.finding) writer.Report(*read.finding);
+    if (read.finding) writer.Report(text, 0, *read.finding);
   };
   std::size_t position = begin;
   std::size_t k = 0;  // the chunk where the true reading is

@@ -4,15 +4,21 @@
 
 namespace quorvel {
 
-std::optional<TStandardTagPair> ReadTagPair(std::string_view text, std::size_t at) {
+std::optional<TStandardTagPair> ReadTagPair(std::string_view text, std::size_t at, bool* cut) {
+  auto endsFirst = [cut] {
+    if (cut != nullptr) *cut = true;
+    return std::nullopt;
+  };
   std::size_t position = SpaceEnd(text, at + 1);
   const std::size_t nameStart = position;
   while (position < text.size() && IsPatternWord(text[position])) ++position;
+  if (position == text.size()) return endsFirst();
   if (position == nameStart) return std::nullopt;
   TStandardTagPair pair;
   pair.name = text.substr(nameStart, position - nameStart);
   position = SpaceEnd(text, position);
-  if (position == text.size() || text[position] != '"') return std::nullopt;
+  if (position == text.size()) return endsFirst();
+  if (text[position] != '"') return std::nullopt;
   const std::size_t valueStart = ++position;
   for (; position < text.size(); ++position) {
     const char byte = text[position];
@@ -32,7 +38,7 @@ std::optional<TStandardTagPair> ReadTagPair(std::string_view text, std::size_t a
       return pair;
     }
   }
-  return std::nullopt;
+  return endsFirst();
 }
 
 void AppendUnescaped(std::string_view value, std::string& out) {

@@ -21,8 +21,11 @@ struct TStandardTagPair {
 
 // The tag pair that begins with the "[" at `at` in `text`, or nothing when
 // the text there is none. Reads no further than the line of the value's
-// opening quote, and the whitespace after it.
-std::optional<TStandardTagPair> ReadTagPair(std::string_view text, std::size_t at);
+// opening quote, and the whitespace after it. Where it finds none because
+// the text ends first, it sets `*cut` (when given): more text could make
+// one.
+std::optional<TStandardTagPair> ReadTagPair(std::string_view text, std::size_t at,
+                                            bool* cut = nullptr);
 
 // Appends `value` to `out` with its escapes replaced by the bytes they stand
 // for; a backslash before any other byte stands for itself.

@@ -66,6 +66,30 @@ TEST(StandardChunksTest, ReadLongGamesAcrossManyChunks) {
   }
 }
 
+// A stream's windows may end anywhere: in a comment, a variation, a tag
+// pair, a token, the byte-order mark.
+TEST(StandardChunksTest, StreamsWithTheOutcomeOfTheWholeText) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"tricky games", Repeat(kTricky, 2)},
+      {"a comment that never closes", kTricky + "[Event \"I\"]\n1. e4 {\n" + kTricky},
+      {"a variation that never closes", kTricky + "[Event \"I\"]\n1. e4 (\n" + kTricky},
+      {"byte-order mark", "\xEF\xBB\xBF[Event \"A\"] e4 *\n" + kTricky},
+      {"a byte-order mark's start", "\xEF\xBB e4 *"},
+      {"no game", "\n\n{c} ; d\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TStandardOutcome whole = StandardOutcome(c.text);
+    for (const std::size_t window : {1u, 2u, 3u, 5u, 16u, 100u}) {
+      SCOPED_TRACE(testing::Message() << "windows of " << window);
+      EXPECT_EQ(StreamedOutcome(c.text, window), whole);
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace quorvel

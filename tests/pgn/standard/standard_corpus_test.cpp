@@ -1,6 +1,6 @@
 // The standard notation over the shared corpus of real files: it reads
 // every game that the patterns read, the same, and in chunks as on one
-// thread.
+// thread, and streamed.
 
 #include <gtest/gtest.h>
 
@@ -56,12 +56,14 @@ TEST(StandardCorpusTest, ReadsEveryGameThatThePatternsRead) {
   }
 }
 
-TEST(StandardCorpusTest, ReadsInChunksAsOnOneThread) {
+TEST(StandardCorpusTest, ReadsInChunksAndStreamsAsOnOneThread) {
   if (!std::filesystem::is_directory(QUORVEL_SHARED_CORPUS)) GTEST_SKIP() << "no shared corpus";
   for (const std::filesystem::path& path : CorpusFiles()) {
     SCOPED_TRACE(path.string());
     const std::string contents = ReadFile(path);
-    EXPECT_EQ(StandardOutcome(contents, 4, 4096), StandardOutcome(contents));
+    const TStandardOutcome whole = StandardOutcome(contents);
+    EXPECT_EQ(StandardOutcome(contents, 4, 4096), whole);
+    EXPECT_EQ(StreamedOutcome(contents, 4096), whole);
   }
 }
 

@@ -1,6 +1,7 @@
 // Inputs that would take time quadratic in their length if any part of the
 // standard reader (or its line count for diagnostics) went back over the
-// text: each takes well under a second, in chunks and on one thread alike.
+// text: each takes well under a second, on one thread, in chunks and
+// streamed in windows alike.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ void ExpectQuick(const TCase& c) {
   EXPECT_EQ(whole.games.size(), c.games);
   EXPECT_EQ(whole.diagnostics.size(), c.diagnostics);
   EXPECT_EQ(StandardOutcome(c.text, 4, 1 << 16), whole);
+  EXPECT_EQ(StreamedOutcome(c.text, 1 << 20), whole);
 }
 
 TEST(StandardHostileTest, LongComments) {

@@ -22,4 +22,7 @@ struct TStandardOutcome {
 TStandardOutcome StandardOutcome(std::string_view text, std::size_t threads = 1,
                                  std::size_t chunkSize = 0);
 
+// The same of `text` fed to a TStandardStream in windows of `window` bytes.
+TStandardOutcome StreamedOutcome(std::string_view text, std::size_t window);
+
 }  // namespace quorvel
