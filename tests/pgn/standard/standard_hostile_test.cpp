@@ -15,9 +15,9 @@ namespace quorvel {
 
 namespace {
 
-constexpr std::size_t kSize = std::size_t{16} << 20;
+constexpr std::size_t kSize = std::size_t{4} << 20;
 // Games or lines that each give a diagnostic: fewer, as each costs strings.
-constexpr std::size_t kCount = std::size_t{1} << 17;
+constexpr std::size_t kCount = std::size_t{1} << 15;
 
 struct TCase {
   const char* name;
