@@ -2,12 +2,10 @@
 
 #include <mutex>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
-
-#include "pgn/standard/diagnostic_writer.h"
-#include "pgn/standard/standard_reader.h"
 
 namespace quorvel {
 
@@ -120,13 +118,20 @@ TGameList ReadStandard(std::string_view text, std::size_t threads, std::size_t c
                        const TDiagnosticSink& diagnostics) {
   const std::size_t begin = TextStart(text);
   TStandardReader reader(text, begin);
-  std::vector<TChunk> chunks;
-  if (threads > 1) {
-    chunks = CutChunks(text, begin, chunkSize);
-    ReadChunksOnThreads(reader, chunks, threads);
-  }
   TDiagnosticWriter writer(begin, diagnostics);
   TGameList games;
+  ReadStandardGames(reader, text, begin, 0, threads, chunkSize, writer, games);
+  return games;
+}
+
+std::size_t ReadStandardGames(TStandardReader& reader, std::string_view text, std::size_t from,
+                              std::size_t offset, std::size_t threads, std::size_t chunkSize,
+                              TDiagnosticWriter& writer, TGameList& games) {
+  std::vector<TChunk> chunks;
+  if (threads > 1 && chunkSize != 0 && text.size() - from > chunkSize) {
+    chunks = CutChunks(text, from, chunkSize);
+    ReadChunksOnThreads(reader, chunks, threads);
+  }
   auto take = [&](const TStandardGame& read, TChessGame* game) {
     if (read.kept) {
       if (game != nullptr) {
@@ -135,13 +140,14 @@ TGameList ReadStandard(std::string_view text, std::size_t threads, std::size_t c
         reader.Build(games.emplace_back());
       }
     }
-    if (read.finding) writer.Report(text, 0, *read.finding);
+    if (read.finding) writer.Report(text, offset, *read.finding);
   };
-  std::size_t position = begin;
+  std::size_t position = from;
   std::size_t k = 0;  // the chunk where the true reading is
   for (;;) {
     const std::size_t start = reader.NextGame(position, text.size());
-    if (start >= text.size()) break;
+    if (start == TStandardReader::kPassed) return position;
+    if (start == text.size()) return start;
     while (k + 1 < chunks.size() && chunks[k + 1].cut <= start) {
       std::vector<TChunkGame>().swap(chunks[k].games);
       ++k;
@@ -160,11 +166,11 @@ TGameList ReadStandard(std::string_view text, std::size_t threads, std::size_t c
         continue;
       }
     }
-    const TStandardGame read = *reader.ReadGame(start, text.size());
-    take(read, nullptr);
-    position = read.end;
+    const std::optional<TStandardGame> read = reader.ReadGame(start, text.size());
+    if (!read) return start;
+    take(*read, nullptr);
+    position = read->end;
   }
-  return games;
 }
 
 }  // namespace quorvel

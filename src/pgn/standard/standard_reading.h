@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "pgn/standard/diagnostic_writer.h"
+#include "pgn/standard/standard_reader.h"
 #include "quorvel/pgn/notation.h"
 #include "quorvel/pgn/parse_games.h"
 
@@ -27,5 +29,14 @@ namespace quorvel {
 // to read far past its end, so no part of the text is read by many.
 TGameList ReadStandard(std::string_view text, std::size_t threads, std::size_t chunkSize,
                        const TDiagnosticSink& diagnostics);
+
+// The same for a part of an input: appends to `games` those that `reader`
+// (made or reset for `text`, the input from `offset` on) reads from `from`,
+// between games, reporting their findings to `writer`, and returns where it
+// stopped: the text's size, or where a game that the text leaves undecided
+// begins.
+std::size_t ReadStandardGames(TStandardReader& reader, std::string_view text, std::size_t from,
+                              std::size_t offset, std::size_t threads, std::size_t chunkSize,
+                              TDiagnosticWriter& writer, TGameList& games);
 
 }  // namespace quorvel

@@ -16,19 +16,8 @@ void TStandardStream::Feed(std::string_view bytes, bool last, TGameList& games) 
   }
   if (!last && buffer_.size() < 2 * undecided_) return;
   reader_.Reset(buffer_, begin_, last);
-  for (;;) {
-    const std::size_t start = reader_.NextGame(from_, buffer_.size());
-    if (start == TStandardReader::kPassed) break;
-    if (start == buffer_.size()) {
-      from_ = start;
-      break;
-    }
-    const std::optional<TStandardGame> read = reader_.ReadGame(start, buffer_.size());
-    if (!read) break;
-    if (read->kept) reader_.Build(games.emplace_back());
-    if (read->finding) writer_->Report(buffer_, offset_, *read->finding);
-    from_ = read->end;
-  }
+  from_ =
+      ReadStandardGames(reader_, buffer_, from_, offset_, threads_, chunkSize_, *writer_, games);
   DropRead();
   undecided_ = buffer_.size();
 }

@@ -7,6 +7,7 @@
 
 #include "pgn/standard/diagnostic_writer.h"
 #include "pgn/standard/standard_reader.h"
+#include "pgn/standard/standard_reading.h"
 #include "quorvel/pgn/notation.h"
 #include "quorvel/pgn/parse_games.h"
 
@@ -24,9 +25,11 @@ namespace quorvel {
 // the text up to a comment's close.
 class TStandardStream {
  public:
-  // Reports to `diagnostics`, which must outlive the stream.
-  explicit TStandardStream(const TDiagnosticSink& diagnostics)
-      : diagnostics_(diagnostics), reader_({}, 0) {}
+  // Reports to `diagnostics`, which must outlive the stream; reads on up to
+  // `threads` threads in chunks of `chunkSize` bytes, as ReadStandard.
+  explicit TStandardStream(const TDiagnosticSink& diagnostics, std::size_t threads = 1,
+                           std::size_t chunkSize = 0)
+      : diagnostics_(diagnostics), threads_(threads), chunkSize_(chunkSize), reader_({}, 0) {}
 
   // Takes `bytes`, the next of the input, `last` when the input ends with
   // them, and appends to `games` those that the input so far decides.
@@ -47,6 +50,8 @@ class TStandardStream {
   std::size_t begin_ = 0;      // the reader's begin: the mark's end, or 0
   std::size_t undecided_ = 0;  // buffer_'s size when it was read last in vain
   const TDiagnosticSink& diagnostics_;
+  std::size_t threads_;
+  std::size_t chunkSize_;
   std::optional<TDiagnosticWriter> writer_;  // once begin_ is known
   TStandardReader reader_;
 };

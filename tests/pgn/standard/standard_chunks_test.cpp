@@ -86,6 +86,7 @@ TEST(StandardChunksTest, StreamsWithTheOutcomeOfTheWholeText) {
     for (const std::size_t window : {1u, 2u, 3u, 5u, 16u, 100u}) {
       SCOPED_TRACE(testing::Message() << "windows of " << window);
       EXPECT_EQ(StreamedOutcome(c.text, window), whole);
+      EXPECT_EQ(StreamedOutcome(c.text, window, 4, 3), whole);
     }
   }
 }

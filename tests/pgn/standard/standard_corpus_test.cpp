@@ -64,6 +64,7 @@ TEST(StandardCorpusTest, ReadsInChunksAndStreamsAsOnOneThread) {
     const TStandardOutcome whole = StandardOutcome(contents);
     EXPECT_EQ(StandardOutcome(contents, 4, 4096), whole);
     EXPECT_EQ(StreamedOutcome(contents, 4096), whole);
+    EXPECT_EQ(StreamedOutcome(contents, 65536, 4, 1024), whole);
   }
 }
 

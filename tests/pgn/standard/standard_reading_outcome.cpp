@@ -43,10 +43,11 @@ TStandardOutcome StandardOutcome(std::string_view text, std::size_t threads,
   return outcome;
 }
 
-TStandardOutcome StreamedOutcome(std::string_view text, std::size_t window) {
+TStandardOutcome StreamedOutcome(std::string_view text, std::size_t window, std::size_t threads,
+                                 std::size_t chunkSize) {
   TStandardOutcome outcome;
   const TDiagnosticSink sink = DiagnosticLines(outcome);
-  TStandardStream stream(sink);
+  TStandardStream stream(sink, threads, chunkSize);
   TGameList games;
   std::size_t at = 0;
   do {

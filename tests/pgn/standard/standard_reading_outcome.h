@@ -22,7 +22,9 @@ struct TStandardOutcome {
 TStandardOutcome StandardOutcome(std::string_view text, std::size_t threads = 1,
                                  std::size_t chunkSize = 0);
 
-// The same of `text` fed to a TStandardStream in windows of `window` bytes.
-TStandardOutcome StreamedOutcome(std::string_view text, std::size_t window);
+// The same of `text` fed to a TStandardStream in windows of `window` bytes,
+// each read on `threads` threads in chunks of `chunkSize`.
+TStandardOutcome StreamedOutcome(std::string_view text, std::size_t window, std::size_t threads = 1,
+                                 std::size_t chunkSize = 0);
 
 }  // namespace quorvel
