@@ -53,10 +53,10 @@ TStandardReference Read(std::string_view text, std::size_t threads, std::size_t 
   return outcome;
 }
 
-TStandardReference Stream(std::string_view text, std::size_t window) {
+TStandardReference Stream(std::string_view text, std::size_t window, std::size_t threads) {
   TStandardReference outcome;
   const TDiagnosticSink sink = Collect(outcome);
-  TStandardStream stream(sink);
+  TStandardStream stream(sink, threads, window);
   TGameList games;
   std::size_t at = 0;
   do {
@@ -83,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Chunks and windows of 1 to 64 bytes, chosen by the text's last byte.
   const std::size_t chunkSize = size == 0 ? 1 : 1 + data[size - 1] % 64;
   Require(Read(text, 3, chunkSize) == whole);
-  Require(Stream(text, chunkSize) == whole);
+  Require(Stream(text, chunkSize, 1) == whole);
+  Require(Stream(text, chunkSize, 3) == whole);
   return 0;
 }
