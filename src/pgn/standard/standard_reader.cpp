@@ -90,13 +90,22 @@ std::size_t TStandardReader::CommentEnd(std::size_t open, std::size_t limit) con
   return static_cast<std::size_t>(static_cast<const char*>(found) - text_.data()) + 1;
 }
 
+std::optional<TStandardTagPair> TStandardReader::TagPairAt(std::size_t at, std::size_t limit,
+                                                           bool& passed) const {
+  const std::size_t stop = std::min(text_.size(), limit + 1);
+  bool cut = false;
+  auto pair = ReadTagPair(text_.substr(0, stop), at, &cut);
+  passed = !pair && cut && (stop < text_.size() || !complete_);
+  return pair;
+}
+
 std::size_t TStandardReader::Resumption(std::size_t from, std::size_t limit) const {
   std::size_t position = from;
   while (position < text_.size()) {
     if (AtLineStart(position) && text_[position] == '[') {
-      bool cut = false;
-      if (ReadTagPair(text_, position, &cut)) return position;
-      if (cut && !complete_) return kPassed;
+      bool passed = false;
+      if (TagPairAt(position, limit, passed)) return position;
+      if (passed) return kPassed;
     }
     position = LineEnd(position, limit);
     if (position == kPassed) return kPassed;
@@ -136,11 +145,11 @@ TStandardReader::TVariation TStandardReader::SkipVariation(std::size_t open,
         position = AtLineStart(position) ? LineEnd(position, limit) : position + 1;
         break;
       default: {  // '['
-        bool cut = false;
-        if (AtLineStart(position) && ReadTagPair(text_, position, &cut)) {
+        bool passed = false;
+        if (AtLineStart(position) && TagPairAt(position, limit, passed)) {
           return {TVariationEnd::unclosed, position};
         }
-        position = cut && !complete_ ? kPassed : position + 1;
+        position = passed ? kPassed : position + 1;
         break;
       }
     }
@@ -230,7 +239,11 @@ std::optional<TStandardGame> TStandardReader::ReadGame(std::size_t start, std::s
   const std::size_t size = text_.size();
   for (;;) {
     if (position == kPassed || position > limit) return std::nullopt;
-    while (position < size && IsPatternSpace(data[position])) ++position;
+    // Every scan stops past the limit, so that a reader from a cut in a run
+    // of 100 MB does not read it to its end.
+    const std::size_t stop = std::min(size, limit + 1);
+    while (position < stop && IsPatternSpace(data[position])) ++position;
+    if (position > limit) return std::nullopt;
     if (position == size) {
       if (!complete_) return std::nullopt;
       return endsHere(size);
@@ -240,8 +253,8 @@ std::optional<TStandardGame> TStandardReader::ReadGame(std::size_t start, std::s
     if (!In(kDelimiters, byte) && byte != '$' && byte != '%') {
       inMoves = true;
       std::size_t end = position + 1;
-      while (end < size && !In(kDelimiters, data[end])) ++end;
-      if (end == size && !complete_) return std::nullopt;
+      while (end < stop && !In(kDelimiters, data[end])) ++end;
+      if (end > limit || (end == size && !complete_)) return std::nullopt;
       const std::string_view token(data + position, end - position);
       if (IsMarker(token)) {
         if (game.kept) termination_ = token;
@@ -288,9 +301,9 @@ std::optional<TStandardGame> TStandardReader::ReadGame(std::size_t start, std::s
         continue;
       }
       case '[': {
-        bool cut = false;
-        const auto pair = ReadTagPair(text_, position, &cut);
-        if (!pair && cut && !complete_) return std::nullopt;
+        bool passed = false;
+        const auto pair = TagPairAt(position, limit, passed);
+        if (passed) return std::nullopt;
         if (pair && inMoves) return endsHere(position);
         if (pair) {
           tagPairs_.push_back(*pair);
@@ -310,8 +323,8 @@ std::optional<TStandardGame> TStandardReader::ReadGame(std::size_t start, std::s
       case '$': {
         inMoves = true;
         std::size_t end = position + 1;
-        while (end < size && IsDigit(data[end])) ++end;
-        if (end == size && !complete_) return std::nullopt;
+        while (end < stop && IsDigit(data[end])) ++end;
+        if (end > limit || (end == size && !complete_)) return std::nullopt;
         if (end == position + 1) fail(position, 1, kUnknownToken);
         position = end;
         continue;
@@ -325,8 +338,8 @@ std::optional<TStandardGame> TStandardReader::ReadGame(std::size_t start, std::s
     // A "%" within a line begins a token.
     inMoves = true;
     std::size_t end = position + 1;
-    while (end < size && !In(kDelimiters, data[end])) ++end;
-    if (end == size && !complete_) return std::nullopt;
+    while (end < stop && !In(kDelimiters, data[end])) ++end;
+    if (end > limit || (end == size && !complete_)) return std::nullopt;
     fail(position, end - position, kUnknownToken);
     position = end;
   }

@@ -97,6 +97,9 @@ class TStandardReader {
   // size; kPassed beyond `limit`.
   std::size_t Resumption(std::size_t from, std::size_t limit) const;
   TVariation SkipVariation(std::size_t open, std::size_t limit) const;
+  // The tag pair at `at`, read no further than just past `limit`; when
+  // there is none but bytes past there could make one, `passed` is set.
+  std::optional<TStandardTagPair> TagPairAt(std::size_t at, std::size_t limit, bool& passed) const;
   // Whether `token` (no whitespace, no delimiter) is move numbers and moves;
   // the moves' records are appended.
   bool ReadMoves(std::string_view token);

@@ -61,6 +61,25 @@ TEST(StandardHostileTest, ManyLines) {
   ExpectQuick({"a diagnostic on every line", Repeat("Z0 *\n", kCount), 0, kCount});
 }
 
+// Runs that no reader from a cut inside them may read to their end: in
+// chunks of a kilobyte, that would be thousands of times the text.
+TEST(StandardHostileTest, LongRunsInSmallChunks) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"a token", "[Event \"A\"] e4 " + std::string(kSize, 'a') + " *"},
+      {"a glyph", "[Event \"A\"] e4 $" + std::string(kSize, '1') + " *"},
+      {"whitespace", "[Event \"A\"] e4 " + std::string(kSize, ' ') + " *"},
+      {"tag pairs that never close on one line", Repeat("[a \"", kSize / 4)},
+      {"tag pairs that never close across lines", Repeat("[a \"\n", kSize / 5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(StandardOutcome(c.text, 4, 1024), StandardOutcome(c.text));
+  }
+}
+
 }  // namespace
 
 }  // namespace quorvel
