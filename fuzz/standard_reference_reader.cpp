@@ -156,7 +156,7 @@ class TReader {
     std::size_t position = start;
     auto end = [&](std::size_t at) {
       if (!failed_) {
-        if (marked_.empty()) Report(start, 80, "no termination marker");
+        if (marked_.empty()) Report(start, at - start, "no termination marker");
         TStandardReferenceGame game;
         for (std::size_t i = 0; i < tags_.Count(); ++i) game.tagLines.emplace_back(tags_.Line(i));
         game.moves = moves_;

@@ -229,7 +229,11 @@ std::optional<TStandardGame> TStandardReader::ReadGame(std::size_t start, std::s
     game.finding = TFinding{position, length, message};
   };
   auto endsHere = [&](std::size_t end) {
-    if (game.kept && termination_.empty()) game.finding = TFinding{start, kLineLength, kNoMarker};
+    // The game's first line, as far as the game goes: what follows it is not
+    // known to a stream when it decides the game.
+    if (game.kept && termination_.empty()) {
+      game.finding = TFinding{start, end - start, kNoMarker};
+    }
     game.end = end;
     return game;
   };

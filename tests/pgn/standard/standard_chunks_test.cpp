@@ -78,6 +78,8 @@ TEST(StandardChunksTest, StreamsWithTheOutcomeOfTheWholeText) {
       {"a variation that never closes", kTricky + "[Event \"I\"]\n1. e4 (\n" + kTricky},
       {"byte-order mark", "\xEF\xBB\xBF[Event \"A\"] e4 *\n" + kTricky},
       {"a byte-order mark's start", "\xEF\xBB e4 *"},
+      {"no marker, the next tag section on its line",
+       "1. e4 e5[Event \"B\"]" + std::string(200, '\xFF') + "\n1. d4 *"},
       {"no game", "\n\n{c} ; d\n"},
   };
   for (const auto& c : cases) {
