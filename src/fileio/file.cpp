@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,7 +110,7 @@ std::string ReadToEnd(const TFileDescriptor& file) {
 // refused before any old byte is overwritten. Returns the system error
 // number of a refusal, or 0. A file system that cannot reserve space is
 // written to without a reservation: there a WriteText that does not fit
-// still loses old bytes.
+// still loses old bytes, and an AppendText leaves the part it wrote.
 int Reserve(const TFileDescriptor& file, int mode, off_t offset, std::size_t length) {
   if (length == 0) return 0;
   while (fallocate(file.Get(), mode, offset, static_cast<off_t>(length)) != 0) {
@@ -123,6 +124,19 @@ int Reserve(const TFileDescriptor& file, int mode, off_t offset, std::size_t len
 // error is the one to report even when this fails too.
 void RestoreLength(const TFileDescriptor& file, off_t length) noexcept {
   [[maybe_unused]] const int ignored = ftruncate(file.Get(), length);
+}
+
+// EFBIG when `length` bytes written from `offset` would pass the process's
+// file-size limit, else 0. The system would take the bytes up to the limit
+// and refuse the rest (raising SIGXFSZ), so this is decided before a byte
+// is written.
+int FileSizeRefusal(off_t offset, std::size_t length) {
+  rlimit limit;
+  if (length == 0 || getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    return 0;
+  }
+  const auto start = static_cast<rlim_t>(offset);
+  return start > limit.rlim_cur || length > limit.rlim_cur - start ? EFBIG : 0;
 }
 
 }  // namespace
@@ -159,6 +173,7 @@ void TFile::WriteText(std::string_view path, std::string_view contents) {
     WriteAll(file, contents);
     return;
   }
+  if (const int refusal = FileSizeRefusal(0, contents.size())) RaiseWriteError(refusal);
   // Reserving up to the new length may lengthen the file even when it fails
   // part way, so a refusal restores the old length.
   if (const int refusal = Reserve(file, 0, 0, contents.size())) {
@@ -186,18 +201,18 @@ void TFile::AppendText(std::string_view path, std::string_view contents) {
     WriteAll(file, contents);
     return;
   }
+  // Refused before a byte is written wherever that can be known. A failed
+  // append is never cut back afterwards: a writer without a lock may have
+  // appended after its bytes, and a cut would take that writer's bytes too.
+  if (const int refusal = FileSizeRefusal(status.st_size, contents.size())) {
+    RaiseWriteError(refusal);
+  }
   // Reserved beyond the end without lengthening the file, which would put
   // the appended bytes after the reserved ones.
   if (const int refusal = Reserve(file, FALLOC_FL_KEEP_SIZE, status.st_size, contents.size())) {
     RaiseWriteError(refusal);
   }
-  try {
-    WriteAll(file, contents);
-  } catch (const EWriteError&) {
-    // No part of contents that failed may stay behind.
-    RestoreLength(file, status.st_size);
-    throw;
-  }
+  WriteAll(file, contents);
 }
 
 }  // namespace quorvel

@@ -32,16 +32,24 @@ class QUORVEL_API TFile : public TObject {
   // pipe, a terminal) takes the bytes and is never cut; a FIFO, once a
   // reader has opened it. Raises EFCreateError when the file cannot be
   // created or is locked, and EWriteError when not all bytes can be written;
-  // where the file system can set the room aside beforehand, contents that
-  // do not fit are refused with the old contents untouched.
+  // contents that would pass the file-size limit, and, where the file system
+  // can set the room aside beforehand, contents that do not fit, are refused
+  // with the old contents untouched.
   static void WriteText(std::string_view path, std::string_view contents);
 
   // Adds `contents` at the end of the file at `path`, or creates it as
   // WriteText does when there is none; bytes that other processes append at
-  // the same time are kept. Raises EFOpenError when an existing file cannot
-  // be opened, EFCreateError when a missing one cannot be created, and
-  // EWriteError when not all bytes can be written, leaving the file as long
-  // as it was.
+  // the same time are kept, and a failed append never removes any. Raises
+  // EFOpenError when an existing file cannot be opened, EFCreateError when a
+  // missing one cannot be created, and EWriteError when not all bytes can be
+  // written. Where that is known beforehand, the append is refused with
+  // nothing written: when the end plus `contents` would pass the process's
+  // file-size limit (RLIMIT_FSIZE; error number EFBIG, and no SIGXFSZ), or
+  // when the file system refuses to set the room aside (fallocate; ENOSPC).
+  // Where it cannot set room aside (ext2, for one), or where another
+  // process appends between that decision and the write, a write that fails
+  // part way leaves the bytes it wrote at the end, a torn append: cutting
+  // them off again would cut off what others appended after them.
   static void AppendText(std::string_view path, std::string_view contents);
 };
 
