@@ -25,6 +25,7 @@
 #include "program_fixtures.h"
 #include "support/files.h"
 #include "support/repeat.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/terminal.h"
 
@@ -118,21 +119,7 @@ TResult RunWithShortWrites(const TCase& run, const std::string& games,
   }
   const int errors = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   Check(errors >= 0, "open");
-  std::string program = QUORVEL_PROGRAM;
-  std::string path = games;
-  char* const argv[] = {program.data(), path.data(), nullptr};
-  const pid_t child = fork();
-  Check(child >= 0, "fork");
-  if (child == 0) {
-    const int input = open("/dev/null", O_RDONLY);
-    if (input < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(output, STDOUT_FILENO) < 0 ||
-        dup2(errors, STDERR_FILENO) < 0) {
-      _exit(126);
-    }
-    signal(SIGPIPE, SIG_DFL);
-    execv(argv[0], argv);
-    _exit(127);
-  }
+  const pid_t child = StartProgram(QUORVEL_PROGRAM, {.arguments = {games}}, output, errors);
   ends.program.reset();
   close(errors);
 
@@ -174,11 +161,11 @@ TResult RunWithShortWrites(const TCase& run, const std::string& games,
 class ShortWrites : public testing::TestWithParam<TCase> {};
 
 TEST_P(ShortWrites, GiveTheWholeReport) {
+  const TFixtureFiles files;
   TTempDir folder;
-  const std::string games = folder.Path("games.pgn");
-  WriteFile(games, Repeat(ReadFile(FixturePath("program_example.pgn")) + "\n", kGames));
   const std::string report = Repeat(kExampleReport, kGames);
-  const TResult result = RunWithShortWrites(GetParam(), games, folder.Path("errors"));
+  const TResult result =
+      RunWithShortWrites(GetParam(), files.ExampleGames(kGames, "\n"), folder.Path("errors"));
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.errors, "");
   EXPECT_EQ(result.output.size(), report.size());

@@ -57,9 +57,16 @@ TOutputEnds OpenOutput(TOutput output, const std::string& file) {
   throw std::logic_error("unknown output");
 }
 
-// Starts `argv` with its standard output and error on `output` and
-// `error`, its input on /dev/null, and the rest of `run` taken care of.
-pid_t Start(const TRun& run, const std::vector<char*>& argv, int output, int error) {
+}  // namespace
+
+pid_t StartProgram(const std::string& program, const TRun& run, int output, int error) {
+  std::vector<std::string> words = run.wrapper;
+  words.push_back(program);
+  words.insert(words.end(), run.arguments.begin(), run.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
@@ -79,21 +86,11 @@ pid_t Start(const TRun& run, const std::vector<char*>& argv, int output, int err
   return child;
 }
 
-}  // namespace
-
 TRunResult RunProgram(const std::string& program, const TRun& run) {
   TTempDir captures;
   const std::string outputFile = captures.Path("stdout");
   const std::string errorFile = captures.Path("stderr");
   TOutputEnds output = OpenOutput(run.output, outputFile);
-
-  std::vector<std::string> words = run.wrapper;
-  words.push_back(program);
-  words.insert(words.end(), run.arguments.begin(), run.arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-
   pid_t child = -1;
   {
     // The test's copies of the program's ends close once it has its own, so
@@ -101,7 +98,7 @@ TRunResult RunProgram(const std::string& program, const TRun& run) {
     const TFileDescriptor programOutput(std::move(output.program));
     const TFileDescriptor error =
         Checked(open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644), "open");
-    child = Start(run, argv, programOutput.Get(), error.Get());
+    child = StartProgram(program, run, programOutput.Get(), error.Get());
   }
 
   TRunResult result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
@@ -35,5 +36,11 @@ struct TRunResult {
 
 // Runs `program` as a user would and collects what it wrote and how it ended.
 TRunResult RunProgram(const std::string& program, const TRun& run);
+
+// Starts `program` as RunProgram does, but with its standard output on
+// `output` and its standard error on `error` (`run.output` is not looked
+// at), and gives its process id, for a test that deals with the program
+// while it runs and then waits for it.
+pid_t StartProgram(const std::string& program, const TRun& run, int output, int error);
 
 }  // namespace quorvel
