@@ -27,7 +27,7 @@ std::unique_ptr<THandOverQueue> THandOverQueue::Create(int descriptor, TWriter w
       descriptor, capacity, std::move(buffers), std::move(causeEnds)));
   if (queue == nullptr || !threaded) return queue;
   try {
-    queue->thread_ = std::thread(&THandOverQueue::Run, queue.get());
+    queue->thread_ = TThread([writer = queue.get()] { writer->Run(); });
   } catch (const std::exception&) {
     // std::system_error for a limit on threads or address space, or
     // std::bad_alloc for the thread's state.
@@ -38,7 +38,7 @@ std::unique_ptr<THandOverQueue> THandOverQueue::Create(int descriptor, TWriter w
 }
 
 THandOverQueue::~THandOverQueue() {
-  if (thread_.joinable()) Finish();
+  if (thread_.Joinable()) Finish();
 }
 
 char* THandOverQueue::Seal(std::size_t rest) noexcept {
@@ -83,7 +83,7 @@ std::optional<std::string_view> THandOverQueue::Finish() noexcept {
       finishing_ = true;
     }
     threadWake_.notify_one();
-    thread_.join();
+    thread_.Join();
     caller_.threaded = false;
   } else if (!failed_.load()) {
     HandOverSealed(caller_.sealed, true);

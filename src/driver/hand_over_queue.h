@@ -8,8 +8,8 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
-#include <thread>
 
+#include "common/thread.h"
 #include "driver/hand_over.h"
 
 namespace quorvel {
@@ -146,7 +146,7 @@ class THandOverQueue {
   std::condition_variable threadWake_;
   std::condition_variable callerWake_;
   bool finishing_ = false;  // under mutex_
-  std::thread thread_;
+  TThread thread_;
 };
 
 }  // namespace quorvel

@@ -46,7 +46,11 @@ struct TParseOptions {
 // a limit on the process's address space or data it reads on the calling
 // thread alone, since every further thread reserves address space (its
 // stack, and with glibc a malloc arena of 64 MB) that the limit may not
-// hold. ParseGames(text) is ParseGames(text, {}).
+// hold. The threads it starts have stacks of 1 MiB whatever RLIMIT_STACK
+// says; when the calling thread has less than 256 KiB of stack free (a main
+// thread under a stack limit below 512 KiB), the reading runs on such a
+// thread, which the call waits for. ParseGames(text) is
+// ParseGames(text, {}).
 //
 // In the standard notation an empty text gives an empty list. In the
 // patterns notation an empty text raises ERegexError ("Input string is empty"); running out of

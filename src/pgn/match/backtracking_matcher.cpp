@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "pgn/match/engines.h"
 #include "quorvel/common/exceptions.h"
@@ -58,7 +60,6 @@ class TBacktrackingMatcher final : public TMatcher {
     pcre2_set_match_limit(context_.get(), kUnlimited);
     pcre2_set_depth_limit(context_.get(), kUnlimited);
     pcre2_set_heap_limit(context_.get(), kUnlimited);
-    pcre2_jit_stack_assign(context_.get(), &TBacktrackingMatcher::ProvideJitStack, this);
   }
 
  protected:
@@ -66,17 +67,17 @@ class TBacktrackingMatcher final : public TMatcher {
             std::size_t& matchEnd) override {
     const auto* bytes = reinterpret_cast<PCRE2_SPTR>(subject.data());
     int result = PCRE2_ERROR_JIT_STACKLIMIT;
-    if (jitCompiled_) {
+    if (jitCompiled_ && HasJitStack()) {
       result = pcre2_jit_match(code_.get(), bytes, subject.size(), start, 0, matchData_.get(),
                                context_.get());
-      if (result == PCRE2_ERROR_JIT_STACKLIMIT && !useLargeStack_) {
-        useLargeStack_ = true;
+      if (result == PCRE2_ERROR_JIT_STACKLIMIT && TakeLargeJitStack()) {
         result = pcre2_jit_match(code_.get(), bytes, subject.size(), start, 0, matchData_.get(),
                                  context_.get());
       }
     }
     // The interpreter keeps its backtracking state on the heap, so it
-    // finishes what the JIT's stack cannot hold.
+    // finishes what the JIT's stack cannot hold, or matches where no JIT
+    // stack can be had.
     if (result == PCRE2_ERROR_JIT_STACKLIMIT) {
       result = pcre2_match(code_.get(), bytes, subject.size(), start, PCRE2_NO_JIT,
                            matchData_.get(), context_.get());
@@ -112,17 +113,30 @@ class TBacktrackingMatcher final : public TMatcher {
   int CaptureCount() const override { return captureCount_; }
 
  private:
-  // Called at the start of every JIT match. The 32 KiB on the machine stack
-  // (returned as null) serve until a match has run out of them; from then on
-  // a stack that grows to kJitStackLimit is used. If that cannot be had, the
-  // match runs out of stack again and the interpreter takes over.
-  static pcre2_jit_stack* ProvideJitStack(void* matcher) {
-    auto& self = *static_cast<TBacktrackingMatcher*>(matcher);
-    if (!self.useLargeStack_) return nullptr;
-    if (!self.jitStack_) {
-      self.jitStack_.reset(pcre2_jit_stack_create(kJitStackStart, kJitStackLimit, nullptr));
+  // The JIT's stack lies on the heap, never on the machine stack, which a
+  // small stack limit may leave too short for the 32 KiB that PCRE2 would
+  // take there: first kJitStackStart bytes, as many, made at the first
+  // match; from the first match that runs out of them on, one that grows to
+  // kJitStackLimit. False when the first cannot be had.
+  bool HasJitStack() {
+    if (!jitStack_) {
+      jitStack_.reset(pcre2_jit_stack_create(kJitStackStart, kJitStackStart, nullptr));
+      if (!jitStack_) return false;
+      pcre2_jit_stack_assign(context_.get(), nullptr, jitStack_.get());
     }
-    return self.jitStack_.get();
+    return true;
+  }
+
+  // Whether the large stack is there now for the first time; if it cannot
+  // be had, matches that need more than the first go to the interpreter.
+  bool TakeLargeJitStack() {
+    if (std::exchange(largeStackTried_, true)) return false;
+    std::unique_ptr<pcre2_jit_stack, TJitStackDeleter> large(
+        pcre2_jit_stack_create(kJitStackStart, kJitStackLimit, nullptr));
+    if (!large) return false;
+    jitStack_ = std::move(large);
+    pcre2_jit_stack_assign(context_.get(), nullptr, jitStack_.get());
+    return true;
   }
 
   std::unique_ptr<pcre2_code, TCodeDeleter> code_;
@@ -130,7 +144,7 @@ class TBacktrackingMatcher final : public TMatcher {
   std::unique_ptr<pcre2_match_context, TMatchContextDeleter> context_;
   std::unique_ptr<pcre2_jit_stack, TJitStackDeleter> jitStack_;
   bool jitCompiled_ = false;
-  bool useLargeStack_ = false;
+  bool largeStackTried_ = false;
   int captureCount_ = 0;
   std::string_view subject_;
 };

@@ -8,9 +8,10 @@
 #include <new>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
+
+#include "common/thread.h"
 
 namespace quorvel {
 
@@ -292,7 +293,7 @@ TGameList ReadInChunks(std::string_view text, std::size_t chunkSize, std::size_t
                        TSequentialReader& reader, TChunkStart start) {
   TChunkReader chunks(text, chunkSize, start);
   {
-    std::vector<std::jthread> helpers;
+    std::vector<TThread> helpers;
     try {
       helpers.reserve(threads - 1);
       while (helpers.size() + 1 < threads) {

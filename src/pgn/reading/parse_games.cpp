@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/memory_limit.h"
+#include "common/stack_room.h"
 #include "common/thread_count.h"
 #include "pgn/reading/chunked_reading.h"
 #include "pgn/reading/sequential_reader.h"
@@ -19,11 +20,8 @@ constexpr std::size_t kChunksPerThread = 8;
 constexpr std::size_t kMinChunkSize = std::size_t{256} << 10;
 constexpr std::size_t kMaxChunkSize = std::size_t{4} << 20;
 
-}  // namespace
-
-TGameList ParseGames(std::string_view text) { return ParseGames(text, {}); }
-
-TGameList ParseGames(std::string_view text, const TParseOptions& options) {
+// The reading, where the stack has room for it.
+TGameList Read(std::string_view text, const TParseOptions& options) {
   const std::size_t smallest = options.chunkSize != 0 ? options.chunkSize : kMinChunkSize;
   std::size_t threads = 1;
   if (text.size() > smallest && !MemoryLimited()) {
@@ -39,6 +37,14 @@ TGameList ParseGames(std::string_view text, const TParseOptions& options) {
   TSequentialReader reader;
   if (threads <= 1) return reader.ReadAll(text);
   return ReadInChunks(text, chunkSize, threads, reader);
+}
+
+}  // namespace
+
+TGameList ParseGames(std::string_view text) { return ParseGames(text, {}); }
+
+TGameList ParseGames(std::string_view text, const TParseOptions& options) {
+  return WithStackRoom([&] { return Read(text, options); });
 }
 
 }  // namespace quorvel

@@ -4,8 +4,9 @@
 #include <new>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <vector>
+
+#include "common/thread.h"
 
 namespace quorvel {
 
@@ -101,7 +102,7 @@ class TChunkReading {
 void ReadChunksOnThreads(const TStandardReader& reader, std::vector<TChunk>& chunks,
                          std::size_t threads) {
   TChunkReading reading(reader, chunks);
-  std::vector<std::jthread> helpers;
+  std::vector<TThread> helpers;
   try {
     helpers.reserve(threads - 1);
     while (helpers.size() + 1 < threads) helpers.emplace_back([&reading] { reading.ReadChunks(); });

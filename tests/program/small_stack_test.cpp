@@ -1,0 +1,111 @@
+// Stack limits from 16 KiB up, which the dynamic loader still starts under:
+// the threads that the program starts have stacks of their own size, the
+// engines backtrack on the heap, and reading leaves a main thread whose
+// stack is too small for it. Each limit is tried on all CPUs, with reading
+// and writer threads, and on one, where the reading thread does it all.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "driver/exit_status.h"
+#include "program_fixtures.h"
+#include "support/files.h"
+#include "support/repeat.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace quorvel {
+
+namespace {
+
+// The environment, whose strings count against the limit, is left out: it
+// would decide whether the loader starts at all.
+TRun Limited(std::vector<std::string> arguments, std::size_t stack, bool oneCpu) {
+  TRun run{.arguments = std::move(arguments)};
+  run.wrapper = {"/usr/bin/env", "-i"};
+  if (oneCpu) run.wrapper.insert(run.wrapper.end(), {"/usr/bin/taskset", "-c", "0"});
+  run.wrapper.insert(run.wrapper.end(),
+                     {"/usr/bin/prlimit", "--stack=" + std::to_string(stack), "--"});
+  return run;
+}
+
+class SmallStack : public testing::Test {
+ protected:
+  void SetUp() override {
+#if defined(QUORVEL_UNDER_SANITIZER)
+    GTEST_SKIP() << "the sanitizer's frames and its own start need more than these limits";
+#endif
+    for (const char* tool : {"/usr/bin/env", "/usr/bin/prlimit", "/usr/bin/taskset"}) {
+      if (access(tool, X_OK) != 0) GTEST_SKIP() << tool << " is not installed";
+    }
+  }
+
+  TTempDir folder_;
+};
+
+TEST_F(SmallStack, GivesTheWholeReport) {
+  // Games enough for several chunks, so that reading threads start.
+  WriteFile(folder_.Path("many.pgn"),
+            Repeat(ReadFile(FixturePath("program_example.pgn")) + "\n", 3000));
+  const std::string manyGamesReport = Repeat(kExampleReport, 3000);
+  // A game of a million half-moves, two knights going out and back.
+  constexpr std::string_view kSquares[] = {"f3", "f6", "g1", "g8"};
+  std::string game = "[White \"Knights\"]\n\n";
+  std::string longGameReport = "White=Knights\nWhite=Knights\n";
+  for (int k = 0; k < 1'000'000; ++k) {
+    if (k % 2 == 0) game += std::to_string(k / 2 + 1) + ".";
+    game += " N";
+    game += kSquares[k % 4];
+    if (k % 2 == 1) game += ' ';
+    longGameReport += MoveLine(k, "N", "", "", kSquares[k % 4]);
+  }
+  game += "1/2-1/2\n";
+  longGameReport += "1/2-1/2\n";
+  WriteFile(folder_.Path("long.pgn"), game);
+
+  const struct {
+    const char* name;
+    std::string fixture;
+    const std::string& report;
+  } inputs[] = {
+      {"many games", folder_.Path("many.pgn"), manyGamesReport},
+      {"a game of a million half-moves", folder_.Path("long.pgn"), longGameReport},
+  };
+  for (const std::size_t stack : {16384, 24576, 32768, 40960}) {
+    for (const bool oneCpu : {false, true}) {
+      for (const auto& input : inputs) {
+        SCOPED_TRACE(std::string(input.name) + ", stack " + std::to_string(stack) +
+                     (oneCpu ? ", one CPU" : ", all CPUs"));
+        const TRunResult result = RunQuorvel(Limited({input.fixture}, stack, oneCpu));
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(result.standardError, "");
+        EXPECT_EQ(result.standardOutput.size(), input.report.size());
+        EXPECT_TRUE(result.standardOutput == input.report);
+      }
+    }
+  }
+}
+
+TEST_F(SmallStack, GivesTheErrorReport) {
+  for (const std::size_t stack : {16384, 40960}) {
+    SCOPED_TRACE(stack);
+    const TRunResult result = RunQuorvel(Limited({folder_.Path("missing.pgn")}, stack, false));
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_EQ(result.exitStatus, kErrorStatus);
+    EXPECT_TRUE(result.standardError.starts_with("An unhandled exception occurred at $"))
+        << result.standardError;
+    EXPECT_TRUE(result.standardError.find("\nEAssertionFailed: ") != std::string::npos)
+        << result.standardError;
+  }
+}
+
+}  // namespace
+
+}  // namespace quorvel
