@@ -1,9 +1,8 @@
 #include "pgn/scanners/termination_scanner.h"
 
-#include <array>
-
 #include "pgn/game/termination_markers.h"
 #include "pgn/match/engines.h"
+#include "pgn/scanners/marker_sign_scan.h"
 
 namespace quorvel {
 
@@ -17,15 +16,6 @@ std::string_view TerminationMarkerAt(std::string_view text, std::size_t at) {
 
 namespace {
 
-// The bytes that tell where a marker may begin: "*" begins one, and "-" or
-// "/" follows the first byte of the others. Digits, which begin two of them,
-// are common in tag values; these three are not.
-constexpr std::array<bool, 256> kMarkerSigns = [] {
-  std::array<bool, 256> signs{};
-  signs['*'] = signs['-'] = signs['/'] = true;
-  return signs;
-}();
-
 class TTerminationScanner final : public TMatcher {
  protected:
   // Candidates come in the order of their positions: a "*" begins one at
@@ -33,9 +23,12 @@ class TTerminationScanner final : public TMatcher {
   // where a marker begins.
   bool Find(std::string_view subject, std::size_t start, std::size_t& matchStart,
             std::size_t& matchEnd) override {
-    for (std::size_t at = start; at < subject.size(); ++at) {
+    // The bytes that tell where a marker may begin: "*" begins one, and "-"
+    // or "/" follows the first byte of the others. Digits, which begin two of
+    // them, are common in tag values; these three are not.
+    for (std::size_t at = FindMarkerSign(subject, start); at != std::string_view::npos;
+         at = FindMarkerSign(subject, at + 1)) {
       const char byte = subject[at];
-      if (!kMarkerSigns[static_cast<unsigned char>(byte)]) continue;
       if (byte != '*' && at == start) continue;
       const std::size_t candidate = byte == '*' ? at : at - 1;
       marker_ = TerminationMarkerAt(subject, candidate);

@@ -12,6 +12,7 @@
 #include "pgn/match/engines.h"
 #include "pgn/reading/sequential_reader.h"
 #include "pgn/scanners/game_scanner.h"
+#include "pgn/scanners/marker_sign_scan.h"
 #include "pgn/scanners/move_splitter.h"
 #include "pgn/scanners/tag_pair_scanner.h"
 #include "pgn/scanners/termination_scanner.h"
@@ -79,6 +80,23 @@ std::string MadeUpText(std::mt19937& random) {
     }
   }
   return text;
+}
+
+// The wide scan for the bytes that may begin a marker against the byte-wise
+// one: each sign, and bytes one off from it, at every place of a text longer
+// than two blocks of sixteen, searched from every start.
+TEST(ScannersTest, FindTheMarkerSignsThatTheBytewiseScanFinds) {
+  for (const char sign : std::string_view("*-/),.0\xaa")) {
+    for (std::size_t at = 0; at < 40; ++at) {
+      std::string text(40, 'e');
+      text[at] = sign;
+      if (at + 20 < text.size()) text[at + 20] = '-';
+      for (std::size_t from = 0; from <= text.size(); ++from) {
+        SCOPED_TRACE(testing::PrintToString(text) + " from " + std::to_string(from));
+        ASSERT_EQ(FindMarkerSign(text, from), FindMarkerSignBytewise(text, from));
+      }
+    }
+  }
 }
 
 // Every scanner against both engines, and the game scanner on both as its

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Instructions per input byte of ParseGames with one thread (callgrind, the
+# stable figure on a shared machine): once over 10M of made-up games, 10M of
+# real ones, and each hostile input of scale.sh, those of 100M there at 10M.
+# Counts only the call (ParseOnce in parse_once.cpp), not the file's
+# reading or the games' release.
+#
+#   bench/instructions.sh BUILD_DIR [PROFILE_DIR]
+#
+# With PROFILE_DIR the callgrind output of each input is kept there, for
+# callgrind_annotate. Files go to $TMPDIR/quorvel-instructions (default /tmp).
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+profiles=${2:-}
+work=${TMPDIR:-/tmp}/quorvel-instructions
+mkdir -p "$work"
+[ -n "$profiles" ] && mkdir -p "$profiles"
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+real_dir=$source_dir/../shared/corpus/real
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+inputs=("$work/generated-10M.pgn")
+[ -f "${inputs[0]}" ] || "$build/bench/corpus_builder" 10M "${inputs[0]}"
+if [ -d "$real_dir" ]; then
+  inputs+=("$work/real-10M.pgn")
+  [ -f "${inputs[1]}" ] || "$build/bench/corpus_builder" --real "$real_dir" 10M "${inputs[1]}"
+fi
+hostile=("$work/long-game.pgn" "$work/tags-moves-comment.pgn" "$work/no-bracket.pgn"
+  "$work/brackets.pgn" "$work/many-tag-pairs.pgn")
+awk 'BEGIN { print "[Event \"Long\"]"
+  for (n = 1; n <= 500000; n++) printf "%d. %s ", n, n % 2 ? "Nf3 Nf6" : "Ng1 Ng8\n"
+  print "1/2-1/2" }' >"${hostile[0]}"
+awk 'BEGIN { for (i = 0; i < 10000; i++) print "[Event \"E\"]"
+  for (n = 1; n <= 50000; n++) printf "%d. e4 e5 ", n
+  print "{no game after all} 1-0" }' >"${hostile[1]}"
+head -c 10M < <(yes '1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 1-0') >"${hostile[2]}"
+head -c 10M /dev/zero | tr '\0' '[' >"${hostile[3]}"
+awk 'BEGIN { for (i = 100000; i > 0; i--) printf "[Tag%d \"value %d\"]\n", i, i
+  print "1. e4 *" }' >"${hostile[4]}"
+inputs+=("${hostile[@]}")
+
+printf '%-32s %12s %14s %10s\n' input bytes instructions per-byte
+for input in "${inputs[@]}"; do
+  name=$(basename "$input" .pgn)
+  profile=$out/$name.callgrind
+  valgrind --tool=callgrind --callgrind-out-file="$profile" \
+    --toggle-collect='quorvel::ParseOnce(*)' "$build/bench/parse_once" "$input" \
+    >/dev/null 2>"$out/$name.log"
+  bytes=$(stat -c %s "$input")
+  instructions=$(awk '/^summary:/ { print $2 }' "$profile")
+  printf '%-32s %12d %14d %10.2f\n' "$name" "$bytes" "$instructions" \
+    "$(awk "BEGIN { print $instructions / $bytes }")"
+  [ -n "$profiles" ] && cp "$profile" "$profiles/"
+done
+rm -f "${hostile[@]}"
