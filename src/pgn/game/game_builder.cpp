@@ -1,5 +1,8 @@
 #include "pgn/game/game_builder.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "pgn/game/packed_access.h"
 #include "pgn/game/packed_bytes.h"
 #include "pgn/game/packed_tags.h"
@@ -22,18 +25,21 @@ std::string_view LastingMarker(std::string_view termination) {
 
 void TGameBuilder::Build(std::span<const TTagPair> pairs, std::span<const TGroups> moves,
                          std::string_view termination, TChessGame& game) {
-  text_.clear();
-  ends_.clear();
-  for (const TTagPair& pair : pairs) {
-    text_.append(pair.name).append(1, '=').append(pair.value);
-    ends_.push_back(text_.size());
-  }
-  // Views only once text_ has stopped growing.
-  lines_.clear();
-  std::size_t start = 0;
-  for (const std::size_t end : ends_) {
-    lines_.push_back(std::string_view(text_).substr(start, end - start));
-    start = end;
+  // The lines written in place, in a text sized once.
+  std::size_t size = 0;
+  for (const TTagPair& pair : pairs) size += pair.name.size() + 1 + pair.value.size();
+  if (text_.size() < size) text_.resize(std::max(size, 2 * text_.size()));
+  lines_.resize(pairs.size());
+  char* at = text_.data();
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const TTagPair& pair = pairs[i];
+    char* const start = at;
+    std::memcpy(at, pair.name.data(), pair.name.size());
+    at += pair.name.size();
+    *at++ = '=';
+    std::memcpy(at, pair.value.data(), pair.value.size());
+    at += pair.value.size();
+    lines_[i] = std::string_view(start, static_cast<std::size_t>(at - start));
   }
   OrderTagLines(lines_);
   moves_.Pack(moves);

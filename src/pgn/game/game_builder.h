@@ -24,8 +24,7 @@ class TGameBuilder {
              std::string_view termination, TChessGame& game);
 
  private:
-  std::string text_;               // the lines one after another
-  std::vector<std::size_t> ends_;  // the end of each line in text_
+  std::string text_;  // the lines one after another, and room after them
   std::vector<std::string_view> lines_;
   TMovePacker moves_;
 };

@@ -1,10 +1,12 @@
 #include "pgn/game/packed_tags.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <new>
 
+#include "pgn/game/folded_key.h"
 #include "pgn/game/packed_bytes.h"
 #include "quorvel/pgn/tag_list.h"
 
@@ -97,19 +99,28 @@ namespace {
 //
 // The argument: each line is inserted after the last of the lines kept so far that does not
 // sort after it, so the kept lines stay in list order; a line equal to one kept is dropped,
-// and that one, added first, stays, as adding keeps the line it finds already present.
+// and that one, added first, stays, as adding keeps the line it finds already present. The
+// lines are compared by their folded keys (folded_key.h) where these differ.
 void InsertionSortSmall(std::vector<std::string_view>& lines) {
+  std::array<std::uint64_t, kMaxInsertedLines> keys;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
+    const std::uint64_t key = FoldedKey(line);
+    const auto order = [&](std::size_t place) {
+      if (key != keys[place]) return key < keys[place] ? -1 : 1;
+      return CompareFolded(line, lines[place]);
+    };
     std::size_t place = kept;
-    int order = 1;
-    while (place > 0 && (order = CompareFolded(line, lines[place - 1])) < 0) --place;
-    if (place > 0 && order == 0) continue;
-    std::move_backward(lines.begin() + static_cast<std::ptrdiff_t>(place),
-                       lines.begin() + static_cast<std::ptrdiff_t>(kept),
-                       lines.begin() + static_cast<std::ptrdiff_t>(kept + 1));
+    int compared = 1;
+    while (place > 0 && (compared = order(place - 1)) < 0) --place;
+    if (place > 0 && compared == 0) continue;
+    for (std::size_t moved = kept; moved > place; --moved) {
+      lines[moved] = lines[moved - 1];
+      keys[moved] = keys[moved - 1];
+    }
     lines[place] = line;
+    keys[place] = key;
     ++kept;
   }
   lines.resize(kept);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pgn/game/folded_key.h"
 #include "quorvel/common/exceptions.h"
 #include "support/expect_throw.h"
 
@@ -116,6 +117,36 @@ TEST(CompareFoldedTest, ComparesFoldedBytesAsUnsigned) {
   EXPECT_GT(CompareFolded("ab", "a"), 0);
   EXPECT_EQ(CompareFolded("\xC0\xD6\xD8\xDE", "\xE0\xF6\xF8\xFE"), 0);
   EXPECT_NE(CompareFolded("\xD7", "\xF7"), 0);
+}
+
+// The folded keys order lines as CompareFolded does wherever they differ:
+// every pair of lines made of bytes where folding and the prefix rule
+// matter (capitals, small letters, the bytes around them, Latin-1
+// capitals, zero bytes), of up to ten bytes, on the ASCII word and the
+// byte-wise way alike.
+TEST(CompareFoldedTest, FoldedKeysOrderAsTheComparisonDoes) {
+  const std::string bytes("Aa@[`{Zz=_\xC0\xE0\xD7\xF7\x7F\x80\0", 17);
+  std::vector<std::string> lines{""};
+  for (std::size_t length = 1; length <= 10; ++length) {
+    for (std::size_t variant = 0; variant < 60; ++variant) {
+      std::string line;
+      for (std::size_t i = 0; i < length; ++i) {
+        line += bytes[(variant * 7 + i * (variant % 5 + 1) + length) % bytes.size()];
+      }
+      lines.push_back(line);
+      lines.push_back("WhiteElo=" + line);
+      lines.push_back("whiteelo" + line.substr(0, length / 2));
+    }
+  }
+  for (const std::string& left : lines) {
+    for (const std::string& right : lines) {
+      const std::uint64_t leftKey = FoldedKey(left);
+      const std::uint64_t rightKey = FoldedKey(right);
+      if (leftKey == rightKey) continue;
+      SCOPED_TRACE(testing::PrintToString(left) + " " + testing::PrintToString(right));
+      ASSERT_EQ(leftKey < rightKey, CompareFolded(left, right) < 0);
+    }
+  }
 }
 
 }  // namespace
