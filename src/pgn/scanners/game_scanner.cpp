@@ -106,7 +106,8 @@ std::size_t TGameScanner::MovesEnd(std::string_view text, std::size_t movesStart
     } else {
       break;
     }
-    at = SpaceEnd(text, token.end);
+    // The token ends at whitespace.
+    at = SpaceEnd(text, token.end + 1);
   }
   const std::string_view marker = moves > 0 ? TerminationMarkerAt(text, at) : std::string_view{};
   if (marker.empty()) {

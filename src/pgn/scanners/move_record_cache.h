@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -33,8 +34,14 @@ class TMoveRecordCache {
   };
 
   // What is remembered for the token with `key` (not 0); nothing when it is
-  // not known yet. The span stays valid until the next Add.
-  std::optional<TEntry> Find(std::uint64_t key) const;
+  // not known yet. The span stays valid until the next Add. Inline, as the
+  // reader asks it of nearly every token.
+  std::optional<TEntry> Find(std::uint64_t key) const {
+    const TSlot& slot = slots_[SlotOf(key)];
+    if (slot.keyAndKind == 0) return std::nullopt;
+    return TEntry{static_cast<TTokenKind>((slot.keyAndKind >> kKindShift) & kKindMask),
+                  std::span<const TGroups>(slot.records.data(), slot.keyAndKind >> kCountShift)};
+  }
 
   // Remembers `kind` and `records` (at most kMaxRecords) for the token with
   // `key` (not 0), for which Find has found nothing; once the table is at
@@ -42,13 +49,16 @@ class TMoveRecordCache {
   void Add(std::uint64_t key, TTokenKind kind, std::span<const TGroups> records);
 
  private:
-  // The key's bytes, a key's top byte being 0, and the kind above them.
+  // The key's bytes, a key's top byte being 0, and above them the kind and
+  // the count of records.
   static constexpr std::uint64_t kKeyBits = (std::uint64_t{1} << 56) - 1;
+  static constexpr unsigned kKindShift = 56;
+  static constexpr std::uint64_t kKindMask = 0xF;
+  static constexpr unsigned kCountShift = 60;
 
   struct TSlot {
     std::uint64_t keyAndKind = 0;  // 0 when empty
-    // The records, then empty ones: a move's record is never empty, as a
-    // move always has its SQUARE.
+    // The records, as many as the count above the key says.
     std::array<TGroups, kMaxRecords> records;
   };
 
@@ -60,9 +70,18 @@ class TMoveRecordCache {
   static constexpr std::size_t kMaxSlots = 8192;
 
   // The slot that holds `key`, or the empty one where it belongs.
-  std::size_t SlotOf(std::uint64_t key) const;
+  std::size_t SlotOf(std::uint64_t key) const {
+    // Fibonacci hashing: the top bits of the product, which every key byte
+    // reaches.
+    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> shift_);
+    while (slots_[slot].keyAndKind != 0 && (slots_[slot].keyAndKind & kKeyBits) != key) {
+      slot = (slot + 1) & (slots_.size() - 1);
+    }
+    return slot;
+  }
 
   std::vector<TSlot> slots_ = std::vector<TSlot>(kInitialSlots);
+  int shift_ = 64 - std::countr_zero(kInitialSlots);  // 64 - log2 of the slot count
   std::size_t used_ = 0;
 };
 

@@ -32,19 +32,13 @@ std::span<const TGroups> TMoveSplitter::Split(std::string_view gameText, std::si
   return records_;
 }
 
-TTokenKind TMoveSplitter::TakeToken(std::string_view text, std::size_t start,
-                                    const TTextToken& token, std::vector<TGroups>& records) {
+TTokenKind TMoveSplitter::TakeNewToken(std::string_view text, std::size_t start,
+                                       const TTextToken& token, std::vector<TGroups>& records) {
   const std::string_view bytes = text.substr(start, token.end - start);
   if (token.key == 0) {
     const TTokenKind kind = KindOf(bytes);
     if (kind == TTokenKind::move) SearchToken(bytes, records);
     return kind;
-  }
-  if (const auto known = cache_.Find(token.key)) {
-    if (known->kind == TTokenKind::move) {
-      for (const TGroups& record : known->records) records.push_back(record);
-    }
-    return known->kind;
   }
   // A move number holds no move, as a move needs a file letter or an "O":
   // the thousands of numbers of a long game need no search.

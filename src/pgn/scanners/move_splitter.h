@@ -64,10 +64,27 @@ class TMoveSplitter {
 
   // The kind of the token of `text` from `start` to `token.end`, which
   // whitespace follows, adding the records of a move to `records`.
+  // Inline where the token is known already, as it is for nearly every
+  // token.
   TTokenKind TakeToken(std::string_view text, std::size_t start, const TTextToken& token,
-                       std::vector<TGroups>& records);
+                       std::vector<TGroups>& records) {
+    if (token.key != 0) {
+      if (const auto known = cache_.Find(token.key)) {
+        // The table keeps the records of other tokens too, for the full
+        // moves of a tag section.
+        if (known->kind == TTokenKind::move) {
+          for (const TGroups& record : known->records) records.push_back(record);
+        }
+        return known->kind;
+      }
+    }
+    return TakeNewToken(text, start, token, records);
+  }
 
  private:
+  // TakeToken for a token that is not known yet.
+  TTokenKind TakeNewToken(std::string_view text, std::size_t start, const TTextToken& token,
+                          std::vector<TGroups>& records);
   void SearchFullMoves(std::string_view text);
   void AddTokenRecords(std::string_view fullMoves);
   void SearchToken(std::string_view token, std::vector<TGroups>& records);
