@@ -191,11 +191,6 @@ TEST_F(Faults, ReportsAFileSizeLimitAsAFullDisk) {
 }
 
 // Runs the program with a stack of `limit` bytes.
-TRun WithStackLimit(TRun run, std::size_t limit) {
-  run.wrapper = {"/usr/bin/prlimit", "--stack=" + std::to_string(limit), "--"};
-  return run;
-}
-
 TEST_F(Faults, RunsOnASmallStack) {
   if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "prlimit is not installed";
 #if defined(QUORVEL_UNDER_SANITIZER)
@@ -214,31 +209,16 @@ TEST_F(Faults, RunsOnASmallStack) {
   const TRunResult missing =
       RunQuorvel(WithStackLimit({.arguments = {folder.Path("missing.pgn")}}, kStack));
   EXPECT_EQ(missing.standardOutput, "");
-  EXPECT_EQ(missing.exitStatus, kErrorStatus);
-  EXPECT_TRUE(missing.standardError.find("\nEAssertionFailed: ") != std::string::npos)
-      << missing.standardError;
+  ExpectErrorReport(missing, AssertionError());
 
-  // A game of a million half-moves, two knights going out and back.
-  constexpr int kFullMoves = 500'000;
-  constexpr std::string_view kSquares[] = {"f3", "f6", "g1", "g8"};
-  std::string game = "[White \"Knights\"]\n\n";
-  std::string expected = "White=Knights\nWhite=Knights\n";
-  for (int k = 0; k < 2 * kFullMoves; ++k) {
-    if (k % 2 == 0) game += std::to_string(k / 2 + 1) + ".";
-    game += " N";
-    game += kSquares[k % 4];
-    expected += MoveLine(k, "N", "", "", kSquares[k % 4]);
-    if (k % 2 == 1) game += ' ';
-  }
-  game += "1/2-1/2\n";
-  expected += "1/2-1/2\n";
-  WriteFile(folder.Path("long.pgn"), game);
+  const TGameAndReport knights = KnightsGame();
+  WriteFile(folder.Path("long.pgn"), knights.game);
   const TRunResult longGame =
       RunQuorvel(WithStackLimit({.arguments = {folder.Path("long.pgn")}}, kStack));
   EXPECT_EQ(longGame.exitStatus, 0);
   EXPECT_EQ(longGame.standardError, "");
-  EXPECT_EQ(longGame.standardOutput.size(), expected.size());
-  EXPECT_TRUE(longGame.standardOutput == expected);
+  EXPECT_EQ(longGame.standardOutput.size(), knights.report.size());
+  EXPECT_TRUE(longGame.standardOutput == knights.report);
 }
 
 TEST_F(Faults, ReadsADeviceThatNeverEndsByItsSizeOfZero) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,12 @@ inline TRun WithFileSizeLimit(TRun run, std::size_t limit, bool signalIgnored = 
                  std::string(signalIgnored ? "trap '' XFSZ; " : "") +
                      "exec /usr/bin/prlimit --fsize=" + std::to_string(limit) +
                      " -- \"$0\" \"$@\""};
+  return run;
+}
+
+// Runs the program with a stack of `limit` bytes; needs /usr/bin/prlimit.
+inline TRun WithStackLimit(TRun run, std::size_t limit) {
+  run.wrapper = {"/usr/bin/prlimit", "--stack=" + std::to_string(limit), "--"};
   return run;
 }
 
@@ -89,6 +96,46 @@ inline std::string MoveLine(int k, std::string_view piece, std::string_view disa
          std::string(disambiguation) + "] CAPTURE=[" + std::string(capture) + "] SQUARE=[" +
          std::string(square) + "] PROMOTION=[" + std::string(promotion) + "] CHECK=[" +
          std::string(check) + "] \n";
+}
+
+// A game of a million half-moves, two knights going out and back, and its
+// report.
+struct TGameAndReport {
+  std::string game;
+  std::string report;
+};
+
+inline TGameAndReport KnightsGame() {
+  constexpr std::string_view kSquares[] = {"f3", "f6", "g1", "g8"};
+  TGameAndReport knights{"[White \"Knights\"]\n\n", "White=Knights\nWhite=Knights\n"};
+  for (int k = 0; k < 1'000'000; ++k) {
+    if (k % 2 == 0) knights.game += std::to_string(k / 2 + 1) + ".";
+    knights.game += " N";
+    knights.game += kSquares[k % 4];
+    if (k % 2 == 1) knights.game += ' ';
+    knights.report += MoveLine(k, "N", "", "", kSquares[k % 4]);
+  }
+  knights.game += "1/2-1/2\n";
+  knights.report += "1/2-1/2\n";
+  return knights;
+}
+
+// The line of the existence check in the program's source, which the
+// assertion's message names.
+inline int AssertionLine() {
+  std::ifstream source(QUORVEL_PROGRAM_SOURCE);
+  std::string line;
+  for (int number = 1; std::getline(source, line); ++number) {
+    if (line.find("Assert(") != std::string::npos) return number;
+  }
+  ADD_FAILURE() << "no assertion in " << QUORVEL_PROGRAM_SOURCE;
+  return 0;
+}
+
+// The error line of the report of a path that names no file.
+inline std::string AssertionError() {
+  return "EAssertionFailed: Assertion failed (quorvel.cpp, line " +
+         std::to_string(AssertionLine()) + ")";
 }
 
 // The report of program_example.pgn.

@@ -35,23 +35,6 @@ void ExpectReport(const TRunResult& result, const std::string& report) {
   EXPECT_EQ(result.standardOutput, report);
 }
 
-// The line of the existence check in the program's source, which the
-// assertion's message names.
-int AssertionLine() {
-  std::ifstream source(QUORVEL_PROGRAM_SOURCE);
-  std::string line;
-  for (int number = 1; std::getline(source, line); ++number) {
-    if (line.find("Assert(") != std::string::npos) return number;
-  }
-  ADD_FAILURE() << "no assertion in " << QUORVEL_PROGRAM_SOURCE;
-  return 0;
-}
-
-std::string AssertionError() {
-  return "EAssertionFailed: Assertion failed (quorvel.cpp, line " +
-         std::to_string(AssertionLine()) + ")";
-}
-
 class Program : public TProgramTest {};
 
 struct TReportCase {

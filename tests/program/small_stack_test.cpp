@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "driver/exit_status.h"
 #include "program_fixtures.h"
+#include "support/error_report.h"
 #include "support/files.h"
 #include "support/repeat.h"
 #include "support/run_program.h"
@@ -27,15 +27,13 @@ namespace {
 // The environment, whose strings count against the limit, is left out: it
 // would decide whether the loader starts at all.
 TRun Limited(std::vector<std::string> arguments, std::size_t stack, bool oneCpu) {
-  TRun run{.arguments = std::move(arguments)};
-  run.wrapper = {"/usr/bin/env", "-i"};
-  if (oneCpu) run.wrapper.insert(run.wrapper.end(), {"/usr/bin/taskset", "-c", "0"});
-  run.wrapper.insert(run.wrapper.end(),
-                     {"/usr/bin/prlimit", "--stack=" + std::to_string(stack), "--"});
+  TRun run = WithStackLimit({.arguments = std::move(arguments)}, stack);
+  run.wrapper.insert(run.wrapper.begin(), {"/usr/bin/env", "-i"});
+  if (oneCpu) run.wrapper.insert(run.wrapper.begin() + 2, {"/usr/bin/taskset", "-c", "0"});
   return run;
 }
 
-class SmallStack : public testing::Test {
+class SmallStack : public TProgramTest {
  protected:
   void SetUp() override {
 #if defined(QUORVEL_UNDER_SANITIZER)
@@ -51,31 +49,17 @@ class SmallStack : public testing::Test {
 
 TEST_F(SmallStack, GivesTheWholeReport) {
   // Games enough for several chunks, so that reading threads start.
-  WriteFile(folder_.Path("many.pgn"),
-            Repeat(ReadFile(FixturePath("program_example.pgn")) + "\n", 3000));
   const std::string manyGamesReport = Repeat(kExampleReport, 3000);
-  // A game of a million half-moves, two knights going out and back.
-  constexpr std::string_view kSquares[] = {"f3", "f6", "g1", "g8"};
-  std::string game = "[White \"Knights\"]\n\n";
-  std::string longGameReport = "White=Knights\nWhite=Knights\n";
-  for (int k = 0; k < 1'000'000; ++k) {
-    if (k % 2 == 0) game += std::to_string(k / 2 + 1) + ".";
-    game += " N";
-    game += kSquares[k % 4];
-    if (k % 2 == 1) game += ' ';
-    longGameReport += MoveLine(k, "N", "", "", kSquares[k % 4]);
-  }
-  game += "1/2-1/2\n";
-  longGameReport += "1/2-1/2\n";
-  WriteFile(folder_.Path("long.pgn"), game);
+  const TGameAndReport knights = KnightsGame();
+  WriteFile(folder_.Path("long.pgn"), knights.game);
 
   const struct {
     const char* name;
     std::string fixture;
     const std::string& report;
   } inputs[] = {
-      {"many games", folder_.Path("many.pgn"), manyGamesReport},
-      {"a game of a million half-moves", folder_.Path("long.pgn"), longGameReport},
+      {"many games", ExampleGames(3000, "\n"), manyGamesReport},
+      {"a game of a million half-moves", folder_.Path("long.pgn"), knights.report},
   };
   for (const std::size_t stack : {16384, 24576, 32768, 40960}) {
     for (const bool oneCpu : {false, true}) {
@@ -98,11 +82,7 @@ TEST_F(SmallStack, GivesTheErrorReport) {
     SCOPED_TRACE(stack);
     const TRunResult result = RunQuorvel(Limited({folder_.Path("missing.pgn")}, stack, false));
     EXPECT_EQ(result.standardOutput, "");
-    EXPECT_EQ(result.exitStatus, kErrorStatus);
-    EXPECT_TRUE(result.standardError.starts_with("An unhandled exception occurred at $"))
-        << result.standardError;
-    EXPECT_TRUE(result.standardError.find("\nEAssertionFailed: ") != std::string::npos)
-        << result.standardError;
+    ExpectErrorReport(result, AssertionError());
   }
 }
 
