@@ -5,7 +5,8 @@
 # per input byte; a 2.5G input (past 2^31 bytes) made of 25 copies of the
 # 100M corpus, whose report must equal 25 copies of that corpus's report
 # (compared by checksum, streaming); and inputs made to be hard, each against
-# the cost per byte of the 100M corpus.
+# the cost per byte of the 100M corpus, with chains of tag pairs at two sizes,
+# whose cost per byte must not grow.
 #
 #   bench/scale.sh BUILD_DIR [RUNS] [SIZES]
 #
@@ -126,9 +127,34 @@ head -c 100M < <(yes '1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 1-0') >"${hostile[2]}"
 head -c 100M /dev/zero | tr '\0' '[' >"${hostile[3]}"
 awk 'BEGIN { for (i = 100000; i > 0; i--) printf "[Tag%d \"value %d\"]\n", i, i
   print "1. e4 *" }' >"${hostile[4]}"
+# Chains of tag pairs that run to the end of the text without a game, with
+# a game in every few of their values, at 10M and at 20M: after each game the
+# next attempt begins on the chain again.
+chains=('[A \"[B \"] [C \"] 1. e4 *\"] '
+  '[A\t\"[B\t\"]\t[C\t\"]\t1.\te4\t*\"]\t'
+  '[A \"[B \"]\r\n[C \"]\r\n1. e4 1-0\"]\r\n'
+  '[A \"[B \"] [C \"] 1. e4 e5 2. Nf3 Nc6 *\"] '
+  '[A \"[B \"] [C \"] 1. e4 *\"] [D \"x\"] '
+  '[A \"[B \"] [C \"] 1. e4 * [D \"] '
+  '[A \"[B \"] [C \"] [D \"] [E \"] 1. e4 *\"] '
+  '[A \"[B \"] [C \"] [D \"] [E \"] [F \"] [G \"] 1. e4 *\"] ')
+chain_names=(chain tabs crlf two-moves pair-after attempt-after two-pairs three-pairs)
+for i in "${!chains[@]}"; do
+  for size in 10 20; do
+    hostile+=("$work/chain-${chain_names[i]}-${size}M.pgn")
+    awk -v unit="${chains[i]}" -v bytes="${size}000000" 'BEGIN {
+      for (n = int(bytes / length(unit)); n > 0; n--) printf "%s", unit
+      print "junk" }' >"${hostile[-1]}"
+  done
+done
 header
 measure_files "${hostile[@]}"
 for i in "${!hostile[@]}"; do
   printf '%-40s %.2f x the normal cost per byte\n' "$(basename "${hostile[i]}")" \
     "$(awk "BEGIN { print ${per_byte[i]} / $reference }")"
+done
+first_chain=$((${#hostile[@]} - 2 * ${#chains[@]}))
+for i in "${!chains[@]}"; do
+  printf 'chain %-34s per-byte cost at 20M / at 10M: %.3f\n' "${chain_names[i]}" \
+    "$(awk "BEGIN { print ${per_byte[first_chain + 2 * i + 1]} / ${per_byte[first_chain + 2 * i]} }")"
 done

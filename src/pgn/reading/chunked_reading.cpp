@@ -94,6 +94,10 @@ struct TChunk {
   TChunkList<TChessGame> games;
   // Whether the chunk was read to its end; if not, it holds nothing.
   bool read = false;
+  // Whether its last search found that no match begins between the end of
+  // its last game (or where its search began) and the limit; if not, that
+  // search was left undecided.
+  bool toLimit = false;
 };
 
 // A cut at a line that begins with "[" is mostly where a game begins, where
@@ -129,6 +133,12 @@ class TChunkReader {
  private:
   // The fact of a search from `from` that found `game`.
   TFact FactOf(std::size_t from, const std::optional<TGameMatch>& game) const;
+  // The chunk's search from `from`, for a match that begins before its
+  // limit: its fact, whose lack of a match says that none begins before the
+  // limit, and the match in `game`; nothing when the search was left
+  // undecided.
+  std::optional<TFact> Search(TSequentialReader& reader, const TChunk& chunk, std::size_t from,
+                              std::optional<TGameMatch>& game) const;
   std::string_view TextOf(TBounds match) const {
     return text_.substr(match.start, match.end - match.start);
   }
@@ -174,12 +184,25 @@ TFact TChunkReader::FactOf(std::size_t from, const std::optional<TGameMatch>& ga
   return {from, TBounds{start, start + game->text.size()}};
 }
 
-// A chunk's last search is published: one that runs far past the chunk, to
-// the end of a long game or through text where no game begins, would
-// otherwise be run again by every chunk it passes. A later chunk whose cut
-// lies after the fact's position starts from it:
-// - when the match begins at or past the cut (or there is none), that is
-//   the leftmost match from the cut as well;
+std::optional<TFact> TChunkReader::Search(TSequentialReader& reader, const TChunk& chunk,
+                                          std::size_t from, std::optional<TGameMatch>& game) const {
+  // A scan may go as far past the limit as the chunk is long: so far for a
+  // game that begins in the chunk, and no farther, as a scan that runs on
+  // through the rest of the text would be made again by every chunk it
+  // passes.
+  const std::size_t horizon = chunk.limit + (chunk.limit - chunk.cut);
+  TGameOutcome outcome = reader.FindGameBefore(text_, from, chunk.limit, horizon);
+  game = std::move(outcome.match);
+  if (!outcome.decided) return std::nullopt;
+  return FactOf(from, game);
+}
+
+// A chunk's last search is published when it found a match: one that runs
+// past the chunk, to the end of a long game, would otherwise be run again by
+// every chunk it passes. A later chunk whose cut lies after the fact's
+// position starts from it:
+// - when the match begins at or past the cut, that is the leftmost match
+//   from the cut as well;
 // - when the match spans the cut, the chunk goes on from its end, as the
 //   true search does if the match is a true game; if not, the chunks
 //   disagree there, and Join runs the true search through the chunk.
@@ -198,15 +221,17 @@ bool TChunkReader::ReadChunk(TSequentialReader& reader, TChunk& chunk) {
     fact.reset();
   }
   if (!fact) {
-    if (chunk.from >= chunk.limit) return true;
-    game = reader.FindGame(text_, chunk.from);
-    fact = FactOf(chunk.from, game);
+    if (chunk.from >= chunk.limit) {
+      chunk.toLimit = true;
+      return true;
+    }
+    fact = Search(reader, chunk, chunk.from, game);
   }
   // Room for games of a few hundred bytes; unused pages cost nothing.
   const std::size_t estimate = (chunk.limit - chunk.cut) / 256 + 16;
   chunk.games.reserve(estimate);
   chunk.bounds.reserve(estimate);
-  while (fact->match && fact->match->start < chunk.limit) {
+  while (fact && fact->match && fact->match->start < chunk.limit) {
     const TBounds match = *fact->match;
     const auto kept = TCompactBounds::Of(match, chunk.cut);
     if (!kept) return false;
@@ -215,15 +240,20 @@ bool TChunkReader::ReadChunk(TSequentialReader& reader, TChunk& chunk) {
     // belongs to the chunks it reaches into.
     if (match.end > chunk.limit) {
       Publish(*fact);
+      chunk.toLimit = true;
       return true;
     }
     reader.FillGame(game ? *game : TGameMatch{TextOf(match), std::nullopt},
                     chunk.games.emplace_back());
-    if (match.end == chunk.limit) return true;
-    game = reader.FindGame(text_, match.end);
-    fact = FactOf(match.end, game);
+    if (match.end == chunk.limit) {
+      chunk.toLimit = true;
+      return true;
+    }
+    fact = Search(reader, chunk, match.end, game);
   }
-  Publish(*fact);
+  // A match that begins at or past the limit comes from a published fact.
+  if (fact && fact->match) Publish(*fact);
+  chunk.toLimit = fact.has_value();
   return true;
 }
 
@@ -272,13 +302,14 @@ TGameList TChunkReader::Join(TSequentialReader& reader) {
         ++i;
         continue;
       }
-      if (i == chunk.bounds.size()) {
+      if (i == chunk.bounds.size() && chunk.toLimit) {
         position = chunk.limit;
         continue;
       }
     }
     // No fact applies: the position lies inside a match of the chunk, or
-    // before where its search began, or the chunk was not read.
+    // before where its search began, or past where its search was left
+    // undecided, or the chunk was not read.
     const std::optional<TGameMatch> game = reader.FindGame(text_, position);
     if (!game) break;
     reader.FillGame(*game, games.emplace_back());

@@ -22,8 +22,8 @@ namespace quorvel {
 // published search places it, see chunked_reading.cpp) as if a search arrived
 // there, up to the first match that begins at or past the next cut; so each
 // search there records a fact: from position q (where the chunk began, or
-// the end of a match), the leftmost match is m (or none), no match beginning
-// in between. Then the true search, arriving at a position p with
+// the end of a match), the leftmost match is m (or none before the next
+// cut), no match beginning in between. Then the true search, arriving at a position p with
 // q <= p <= start(m), finds m as well, and goes on from end(m) as the chunk
 // did; a p between the end of the chunk's last match and the next cut goes
 // on as from that cut. So the true games are found by walking the facts from
@@ -33,6 +33,14 @@ namespace quorvel {
 // search runs from p, and its games are read, until it reaches a position
 // where a fact applies again. A game that spans chunks is found whole by the
 // chunk where it begins.
+//
+// Linear time. A chunk's searches scan no further than a chunk's length past
+// the next cut: a search that would is left undecided, and the chunk ends
+// there, its last fact missing, for the true search. So the chunks scan at
+// most twice the text in all, and the true search, whose searches come at
+// growing positions, scans what they left once (game_scanner.h): a chain of
+// tag pairs that runs through the rest of the text costs each chunk at most
+// two chunks' length, and the true search one scan.
 //
 // The threads that cannot be started are done without. A chunk that fails
 // (running out of memory, say) is left to the true search, which raises the

@@ -36,6 +36,11 @@ std::optional<TGameMatch> TSequentialReader::FindGame(std::string_view text, std
 
 std::optional<TGameMatch> TSequentialReader::FindNextGame() { return gameSearch_.FindNextGame(); }
 
+TGameOutcome TSequentialReader::FindGameBefore(std::string_view text, std::size_t from,
+                                               std::size_t limit, std::size_t horizon) {
+  return gameSearch_.FindGameBefore(text, from, limit, horizon);
+}
+
 // Tag pairs and move records are collected first and handed to the game
 // builder, so that the game is made in one allocation of the exact size.
 //

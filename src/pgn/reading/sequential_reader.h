@@ -34,6 +34,10 @@ class TSequentialReader {
   std::optional<TGameMatch> FindGame(std::string_view text, std::size_t from);
   // The next game after the one found last; none when there is none.
   std::optional<TGameMatch> FindNextGame();
+  // The game that FindGame(text, from) finds, where it begins before
+  // `limit`, with scans that stop at `horizon` (TGameScanner::FindGameBefore).
+  TGameOutcome FindGameBefore(std::string_view text, std::size_t from, std::size_t limit,
+                              std::size_t horizon);
 
   // Fills `game`, a new one, from `match`, a match of the game search: from
   // its scan where it has one, else with the searches.

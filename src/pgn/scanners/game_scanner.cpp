@@ -9,8 +9,6 @@ namespace quorvel {
 
 namespace {
 
-constexpr std::size_t kNone = std::string_view::npos;
-
 constexpr int kGameGroups = 13;
 
 // 128 KiB of tag pairs and 256 KiB of records: every reading thread scans
@@ -27,6 +25,24 @@ std::optional<TGameMatch> TGameScanner::FindGame(std::string_view text, std::siz
 
 std::optional<TGameMatch> TGameScanner::FindNextGame() { return Found(SearchAgain()); }
 
+TGameOutcome TGameScanner::FindGameBefore(std::string_view text, std::size_t from,
+                                          std::size_t limit, std::size_t horizon) {
+  // The bounds hold for this search alone, however it ends.
+  struct TBoundsReset {
+    TGameScanner& scanner;
+    ~TBoundsReset() {
+      scanner.limit_ = kNone;
+      scanner.horizon_ = kNone;
+    }
+  } reset{*this};
+  limit_ = limit;
+  horizon_ = horizon;
+  undecided_ = false;
+  TGameOutcome outcome{Found(Search(text, from)), true};
+  outcome.decided = !undecided_;
+  return outcome;
+}
+
 std::optional<TGameMatch> TGameScanner::Found(bool found) const {
   if (!found) return std::nullopt;
   return TGameMatch{MatchText(0), scan_};
@@ -37,20 +53,23 @@ bool TGameScanner::Find(std::string_view subject, std::size_t start, std::size_t
   subject_ = subject;
   engineHasMatch_ = false;
   scan_.reset();
-  const std::size_t bracket = subject.find('[', start);
-  if (bracket == kNone) return false;
-  if (const std::size_t end = GameEnd(subject, bracket); end != kNone) {
-    matchStart = bracket;
-    matchEnd = end;
-  } else {
-    if (!engine_->Search(subject, bracket)) return false;
-    const std::string_view match = engine_->MatchText(0);
-    matchStart = static_cast<std::size_t>(match.data() - subject.data());
-    matchEnd = matchStart + match.size();
-    engineHasMatch_ = true;
+  failedChains_.BeginSearch(subject, start);
+  for (std::size_t bracket = subject.find('[', start); bracket < limit_ && bracket != kNone;
+       bracket = subject.find('[', bracket + 1)) {
+    if (failedChains_.Holds(bracket)) continue;
+    const std::size_t end = GameEnd(subject, bracket);
+    if (end == kUndecided) {
+      undecided_ = true;
+      return false;
+    }
+    if (end != kNone) {
+      matchStart = bracket;
+      matchEnd = end;
+      matchStart_ = bracket;
+      return true;
+    }
   }
-  matchStart_ = matchStart;
-  return true;
+  return false;
 }
 
 std::string_view TGameScanner::Capture(int group) const {
@@ -65,19 +84,30 @@ std::size_t TGameScanner::GameEnd(std::string_view text, std::size_t start) {
   std::size_t at = start;
   tagPairs_.clear();
   bool kept = true;
-  while (const auto tagPair = TagPairAt(text, at)) {
+  // The second and the last tag pair of the chain scanned.
+  std::size_t second = kNone;
+  std::size_t last = start;
+  for (;;) {
+    if (at >= horizon_) return kUndecided;
+    const auto tagPair = TagPairAt(text, at);
+    if (!tagPair) break;
+    if (at != start && second == kNone) second = at;
+    last = at;
     kept = kept && tagPairs_.size() < kMaxKeptTagPairs;
     if (kept) tagPairs_.push_back(*tagPair);
     const std::size_t end = tagPair->EndIn(text);
     const std::size_t next = SpaceEnd(text, end);
-    if (next == end) return kNone;
+    if (next == end) break;
     at = next;
   }
   if (at == start) return kNone;
   if (!kept) tagPairs_.clear();
-  const std::size_t end = MovesEnd(text, at);
+  // Where the scan stopped at its last pair, one without whitespace after
+  // it, no moves can begin.
+  const std::size_t end = at == last ? kNone : MovesEnd(text, at);
+  if (end == kNone && second != kNone) failedChains_.Add(second, last);
   // Only pairs not kept leave none, as the match holds one at least.
-  if (end != kNone && !tagPairs_.empty()) scan_->tagPairs = tagPairs_;
+  if (end != kNone && end != kUndecided && !tagPairs_.empty()) scan_->tagPairs = tagPairs_;
   return end;
 }
 
@@ -89,6 +119,7 @@ std::size_t TGameScanner::MovesEnd(std::string_view text, std::size_t movesStart
   bool kept = true;
   std::size_t at = movesStart;
   for (;;) {
+    if (at >= horizon_) return kUndecided;
     const TTextToken token = TokenAt(text, at);
     // A token needs whitespace after it to be a move or a move number.
     const TTokenKind kind = token.end == text.size()

@@ -9,6 +9,7 @@
 
 #include "pgn/game/tag_pair.h"
 #include "pgn/match/matcher.h"
+#include "pgn/scanners/failed_chains.h"
 #include "pgn/scanners/move_splitter.h"
 #include "quorvel/pgn/move_groups.h"
 
@@ -24,25 +25,39 @@ struct TGameScan {
   std::optional<std::span<const TGroups>> moveRecords;
 };
 
-// A match of the game search: its whole text, with the scan when the
-// scanner decided it (none when the engine found it).
+// A match of the game search: its whole text, with the scan.
 struct TGameMatch {
   std::string_view text;
   std::optional<TGameScan> scan;
 };
 
-// Buys: the game search's attempt at a "[" without the engine's automaton, and the game's tag
-// pairs and move records on the way. Applies to every attempt; a failed one goes to the engine.
+// What a search whose scans stop at a horizon found (FindGameBefore): the
+// match, or none; not `decided` when a scan came to the horizon before the
+// search could tell.
+struct TGameOutcome {
+  std::optional<TGameMatch> match;
+  bool decided = true;
+};
+
+// Buys: the game search without the engine's automaton, and the game's tag
+// pairs and move records on the way. Applies to every attempt: a scan, or a
+// chain of tag pairs that failed before, decides each "[".
 //
 // Contract: a matcher of searchGame that finds the same matches, with the
 // same groups, as `engine`, a matcher of searchGame, does alone. A search
-// first tries the first "[" from its start itself; when that attempt fails,
-// the engine searches on from there. The engine also finds the groups other
-// than 0, which the reader never asks for. `splitter` tells the kinds of the
-// tokens and finds their records; it must outlive the scanner.
+// tries each "[" from its start on with a scan, until one finds a game; the
+// engine finds only the groups other than 0, which the reader never asks
+// for. `splitter` tells the kinds of the tokens and finds their records; it
+// must outlive the scanner. The attempts at the tag pairs of chains that
+// failed before are decided without a scan (failed_chains.h), so that the
+// searches of one text from growing positions take time linear in the text
+// together; a subject searched from later positions must therefore be the
+// same bytes at the same place, until a search begins at its start.
 //
-// The argument: at a "[", the game pattern has one path that can succeed,
-// taken without going back, so one forward scan decides the attempt.
+// The argument: every match begins with "[", and at a "[" the game pattern
+// has one path that can succeed, taken without going back, so one forward
+// scan decides the attempt, and the first "[" whose scan succeeds holds the
+// leftmost match.
 // 1. Tag pairs: as for the tag-pair search (tag_pair_scanner.h), one path
 //    per pair. The pairs repeat as long as they can; giving one back would
 //    leave the full moves to begin at its "[", which none can.
@@ -67,6 +82,12 @@ class TGameScanner final : public TMatcher {
   std::optional<TGameMatch> FindGame(std::string_view text, std::size_t from);
   std::optional<TGameMatch> FindNextGame();
 
+  // The match that FindGame(text, from) finds, where it begins before
+  // `limit`, found with scans that stop at `horizon`: so a search that
+  // cannot tell without scanning past it is not decided.
+  TGameOutcome FindGameBefore(std::string_view text, std::size_t from, std::size_t limit,
+                              std::size_t horizon);
+
  protected:
   bool Find(std::string_view subject, std::size_t start, std::size_t& matchStart,
             std::size_t& matchEnd) override;
@@ -74,11 +95,16 @@ class TGameScanner final : public TMatcher {
   int CaptureCount() const override;
 
  private:
-  // The end of the game match at `start`, keeping the scan; npos when there
-  // is none there.
+  // What the scan from a "[" found.
+  static constexpr std::size_t kNone = std::string_view::npos;
+  static constexpr std::size_t kUndecided = kNone - 1;
+
+  // The end of the game match at `start`, keeping the scan; kNone when there
+  // is none there, kUndecided when the scan comes to horizon_ first.
   std::size_t GameEnd(std::string_view text, std::size_t start);
   // The end of the full moves and the marker from `movesStart`, keeping the
-  // records of the moves in the scan; npos when the pattern fails there.
+  // records of the moves in the scan; kNone when the pattern fails there,
+  // kUndecided as for GameEnd.
   std::size_t MovesEnd(std::string_view text, std::size_t movesStart);
   std::optional<TGameMatch> Found(bool found) const;
 
@@ -88,6 +114,12 @@ class TGameScanner final : public TMatcher {
   std::vector<TGroups> moveRecords_;
   // Of the last match, when the scan decided it.
   std::optional<TGameScan> scan_;
+  TFailedChains failedChains_;
+  // Those of the search under way: where its matches must begin, where its
+  // scans stop, and whether one did.
+  std::size_t limit_ = kNone;
+  std::size_t horizon_ = kNone;
+  bool undecided_ = false;
   std::string_view subject_;
   std::size_t matchStart_ = 0;
   mutable bool engineHasMatch_ = false;

@@ -1,5 +1,6 @@
-// Inputs on which a backtracking search takes time quadratic in their
-// length: seconds to minutes, where the linear engine takes milliseconds.
+// Inputs on which a backtracking search, or a search that scans again what
+// an earlier one scanned, takes time quadratic in their length: seconds to
+// minutes, where the reader takes milliseconds.
 // Each must come back within a generous limit, which the test keeps itself
 // by running the input in a child process first; the test's CTest timeout
 // (see CMakeLists.txt) bounds it as well.
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
@@ -16,6 +18,8 @@
 #include <thread>
 
 #include "quorvel/pgn/parse_games.h"
+#include "support/describe_games.h"
+#include "support/tag_pair_chains.h"
 
 namespace quorvel {
 
@@ -62,6 +66,42 @@ TEST(ParseGamesTest, ResistsInputsThatDefeatBacktracking) {
   ASSERT_EQ(games.size(), 1u);
   EXPECT_EQ(games[0].Moves.Count(), 1u);
 }
+
+class TagPairChainTest : public testing::TestWithParam<TTagPairChain> {};
+
+// At 5,000 units the text of the first chain is 130 KB, on which a search
+// that scanned the rest of the chain again for each game took 1.5 s, and 64
+// times that at eight times the size. The larger text must come back within
+// the limit and hold its games, one a unit, each the same; read at once and
+// on one thread, it must take well under 32 times as long as the smaller.
+TEST_P(TagPairChainTest, TakesTimeLinearInTheText) {
+  constexpr std::size_t kUnits = 5'000;
+  const std::string small = ChainText(GetParam(), kUnits);
+  const std::string large = ChainText(GetParam(), 8 * kUnits);
+  ASSERT_TRUE(ParsesInTime(large)) << "more than " << kLimit.count() << " s";
+  for (const std::size_t threads : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "threads " << threads);
+    const auto start = std::chrono::steady_clock::now();
+    const std::size_t smallGames = ParseGames(small, {.threads = threads}).size();
+    const auto middle = std::chrono::steady_clock::now();
+    const TGameList games = ParseGames(large, {.threads = threads});
+    const auto end = std::chrono::steady_clock::now();
+    EXPECT_EQ(smallGames, kUnits);
+    ASSERT_EQ(games.size(), 8 * kUnits);
+    const TGameLines first = DescribeGame(games[0]);
+    for (const TChessGame& game : games) ASSERT_EQ(DescribeGame(game), first);
+    EXPECT_LT(end - middle, 32 * (middle - start) + std::chrono::milliseconds(200));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TagPairChainTest, testing::ValuesIn(kTagPairChains),
+                         [](const testing::TestParamInfo<TTagPairChain>& info) {
+                           std::string name;
+                           for (const char c : std::string_view(info.param.name)) {
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           }
+                           return name;
+                         });
 
 }  // namespace
 

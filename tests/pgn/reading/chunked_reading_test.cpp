@@ -15,6 +15,7 @@
 #include "quorvel/pgn/parse_games.h"
 #include "support/describe_games.h"
 #include "support/repeat.h"
+#include "support/tag_pair_chains.h"
 
 namespace quorvel {
 
@@ -78,6 +79,11 @@ TEST(ChunkedReadingTest, GivesTheGamesOfOneThreadWhereverTheCutsFall) {
     SCOPED_TRACE(c.name);
     ExpectSameGames(c.text, EverySizeUpTo(c.text.size() / 2 + 1));
   }
+  for (const TTagPairChain& chain : kTagPairChains) {
+    SCOPED_TRACE(chain.name);
+    const std::string text = ChainText(chain, 4);
+    ExpectSameGames(text, EverySizeUpTo(text.size() / 2 + 1));
+  }
 }
 
 // The true search ends a game at a position where a chunk's match, begun
@@ -119,6 +125,13 @@ TEST(ChunkedReadingTest, GivesTheGamesOfOneThreadAcrossManyChunks) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ExpectSameGames(c.text, {977, 4096, 65'537, 1 << 20}, TChunkStart::published);
+  }
+  // Chunks whose attempts scan on through the chains past the chunks after
+  // them, and leave them undecided.
+  for (const TTagPairChain& chain : kTagPairChains) {
+    SCOPED_TRACE(chain.name);
+    ExpectSameGames(kGames + ChainText(chain, 20'000) + kGames, {977, 4096, 65'537},
+                    TChunkStart::published);
   }
 }
 

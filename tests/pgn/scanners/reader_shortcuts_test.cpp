@@ -20,6 +20,7 @@
 #include "support/describe_games.h"
 #include "support/files.h"
 #include "support/matches.h"
+#include "support/tag_pair_chains.h"
 
 namespace quorvel {
 
@@ -122,6 +123,20 @@ TEST(ReaderShortcutsTest, ParseGamesGivesWhatThePlainAlgorithmGives) {
     const TDescription plain = DescribePlainly(c.text);
     EXPECT_FALSE(plain.empty());
     EXPECT_EQ(DescribeParsed(c.text), plain);
+  }
+}
+
+// The attempts at a chain's tag pairs are decided by what an attempt at an
+// earlier one found, and none is handed to the engine.
+TEST(ReaderShortcutsTest, ParseGamesGivesWhatThePlainAlgorithmGivesOnChainsOfTagPairs) {
+  for (const TTagPairChain& chain : kTagPairChains) {
+    SCOPED_TRACE(chain.name);
+    for (const std::string& text :
+         {ChainText(chain, 1), ChainText(chain, 40), ChainText(chain, 40) + "1. e4 *",
+          std::string(chain.unit.substr(1)) + ChainText(chain, 3), "[A \"" + ChainText(chain, 3)}) {
+      SCOPED_TRACE(testing::PrintToString(text));
+      EXPECT_EQ(DescribeParsed(text), DescribePlainly(text));
+    }
   }
 }
 

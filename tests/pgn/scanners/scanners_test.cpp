@@ -20,6 +20,7 @@
 #include "quorvel/pgn/search_patterns.h"
 #include "support/describe_games.h"
 #include "support/matches.h"
+#include "support/repeat.h"
 
 namespace quorvel {
 
@@ -46,8 +47,10 @@ struct TGameScannerRig {
 // patterns, then broken in a few places with bytes and fragments that are none
 // of these, parts of them, or only nearly whitespace.
 std::string MadeUpText(std::mt19937& random) {
-  static const std::vector<std::string> kTagPairs{"[Event \"E\"]", "[Site \"a [b] \"]",
-                                                  "[White \"1. e4 *\"]", "[_9\t\"x\"]"};
+  static const std::vector<std::string> kTagPairs{
+      "[Event \"E\"]", "[Site \"a [b] \"]", "[White \"1. e4 *\"]", "[_9\t\"x\"]",
+      // Pieces of chains of tag pairs with games in their values.
+      "[A \"[B \"]", "[C \"] 1. e4 *\"]", "[D \"] [E \"]"};
   static const std::vector<std::string> kSpaces{" ", "  ", "\n", "\r\n", "\t", "\f"};
   static const std::vector<std::string> kNumbers{"1.", "12.", "3..."};
   static const std::vector<std::string> kMoves{"e4",        "Nf3",   "exd5", "O-O",   "O-O-O+",
@@ -270,6 +273,39 @@ TEST(ScannersTest, DecideTheGameAttemptWhereItsPathsPart) {
       }
     }
   }
+}
+
+// A chain of tag pairs that failed decides the attempts at its pairs only
+// in the text where it failed: not in another one in the same buffer, nor
+// in searches bounded by a horizon that the chain reached past.
+TEST(ScannersTest, DecideByAFailedChainOnlyWhereItFailed) {
+  TGameScannerRig game;
+  // The attempt at "[Q" fails apart from the chain, which the search has
+  // followed as far as "[B" when it ends.
+  std::string text = "[A \"[Q \"] [B \"y\"] 1. e4 {";
+  ASSERT_FALSE(game.scanner.FindGame(text, 0));
+  // The same bytes at the same place but the last: now a game, from each
+  // of the chain's pairs.
+  text.back() = '*';
+  const auto whole = game.scanner.FindGame(text, 0);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->text, text);
+  const auto fromSecond = game.scanner.FindGame(text, 1);
+  ASSERT_TRUE(fromSecond);
+  EXPECT_EQ(fromSecond->text, text.substr(text.find("[B")));
+
+  // A scan that stops at the horizon leaves the attempt undecided, and
+  // learns nothing that decides a later search.
+  const std::string chain = Repeat("[A \"x\"] ", 100) + "1. e4 *";
+  const TGameOutcome bounded = game.scanner.FindGameBefore(chain, 0, 10, 500);
+  EXPECT_FALSE(bounded.decided);
+  EXPECT_FALSE(bounded.match);
+  const auto later = game.scanner.FindGame(chain, 8);
+  ASSERT_TRUE(later);
+  EXPECT_EQ(later->text, chain.substr(8));
+  const TGameOutcome none = game.scanner.FindGameBefore(chain, 1, 8, 20);
+  EXPECT_TRUE(none.decided);
+  EXPECT_FALSE(none.match);
 }
 
 }  // namespace
