@@ -3,8 +3,9 @@
 # further packages named as arguments, when they are missing.
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libpcre2-dev libre2-dev libgtest-dev libbenchmark-dev
-  util-linux strace "$@")
+# zstd and gzip make the compressed inputs of the tests and benchmarks.
+packages=(g++ make cmake pkg-config libpcre2-dev libre2-dev libzstd-dev zlib1g-dev libgtest-dev
+  libbenchmark-dev zstd gzip util-linux strace "$@")
 
 missing=()
 for package in "${packages[@]}"; do

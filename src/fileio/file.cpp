@@ -1,7 +1,6 @@
 #include "quorvel/fileio/file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,25 +14,16 @@
 
 #include "fileio/error_text.h"
 #include "fileio/file_descriptor.h"
+#include "fileio/locked_open.h"
 #include "quorvel/common/exceptions.h"
 
 namespace quorvel {
 
 namespace {
 
-// Read and write for everyone; the process's umask takes away the rest.
-constexpr mode_t kCreateMode = 0666;
-
 // Linux moves at most about 2 GiB in one read or write call, so larger
 // contents go in chunks of this size.
 constexpr std::size_t kMaxChunk = std::size_t{1} << 30;
-
-using TRaise = void (*)(std::string_view path, int errorNumber);
-
-[[noreturn]] void RaiseOpenError(std::string_view path, int errorNumber) {
-  throw EFOpenError("Unable to open file \"" + std::string(path) + "\": " + ErrorText(errorNumber),
-                    errorNumber);
-}
 
 [[noreturn]] void RaiseCreateError(std::string_view path, int errorNumber) {
   throw EFCreateError(
@@ -43,22 +33,6 @@ using TRaise = void (*)(std::string_view path, int errorNumber);
 
 [[noreturn]] void RaiseWriteError(int errorNumber) {
   throw EWriteError("Stream write error", errorNumber);
-}
-
-// Opens `path` and locks it exclusively. A lock refused because another
-// process holds one (EWOULDBLOCK is EAGAIN on Linux) fails the open; a lock
-// refused for any other reason, such as a file system without flock, leaves
-// the file usable unlocked.
-TFileDescriptor OpenLocked(std::string_view path, int flags, TRaise raise) {
-  // The system would take a path with a zero byte as ending there, and open
-  // another file than the one named.
-  if (path.find('\0') != std::string_view::npos) raise(path, EINVAL);
-  TFileDescriptor file(open(std::string(path).c_str(), flags | O_CLOEXEC, kCreateMode));
-  if (!file.IsOpen()) raise(path, errno);
-  if (flock(file.Get(), LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EDEADLK)) {
-    raise(path, errno);
-  }
-  return file;
 }
 
 struct stat Status(const TFileDescriptor& file, std::string_view path, TRaise raise) {

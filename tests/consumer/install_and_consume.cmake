@@ -105,9 +105,12 @@ run(${CMAKE_COMMAND} -S ${QUORVEL_CONSUMER_SOURCE} -B ${build}
   -D "CMAKE_CXX_FLAGS=${QUORVEL_CONSUMER_FLAGS}")
 run(${CMAKE_COMMAND} --build ${build})
 run_consumer(${build}/consumer)
+if(NOT QUORVEL_SHARED)
+  run_consumer(${build}/consumer_whole_archive)
+endif()
 
 # Through pkg-config and a plain compiler call; a static archive needs the
-# private requirements, RE2 and PCRE2, on the link line as well.
+# private requirements, RE2, PCRE2, libzstd and zlib, on the link line as well.
 set(static)
 set(rpath)
 if(QUORVEL_SHARED)
@@ -122,3 +125,10 @@ separate_arguments(consumer_flags UNIX_COMMAND "${QUORVEL_CONSUMER_FLAGS}")
 run(${QUORVEL_CXX_COMPILER} -std=c++20 ${consumer_flags} ${QUORVEL_CONSUMER_SOURCE}/main.cpp
   ${flags} ${rpath} -o ${QUORVEL_WORK_DIR}/pkg-config-consumer)
 run_consumer(${QUORVEL_WORK_DIR}/pkg-config-consumer)
+if(NOT QUORVEL_SHARED)
+  # Every member of the archive, as in the CMake package's build.
+  list(TRANSFORM flags REPLACE "^-lquorvel$" "-Wl,--whole-archive;-lquorvel;-Wl,--no-whole-archive")
+  run(${QUORVEL_CXX_COMPILER} -std=c++20 ${consumer_flags} ${QUORVEL_CONSUMER_SOURCE}/main.cpp
+    ${flags} -o ${QUORVEL_WORK_DIR}/pkg-config-whole-archive-consumer)
+  run_consumer(${QUORVEL_WORK_DIR}/pkg-config-whole-archive-consumer)
+endif()
