@@ -11,10 +11,11 @@ work="$build/fuzz/smoke"
 rm -rf "$work"
 mkdir -p "$work/seeds"
 bash "$(dirname "$0")/seeds.sh" "$work/seeds"
-# A whole PGN file for the reader; a few hundred operations for the tag list.
+# A whole PGN file for the reader and for the input, compressed; a few
+# hundred operations for the tag list.
 declare -A maxLength=([parse_games_fuzzer]=65536 [standard_notation_fuzzer]=8192
-  [tag_list_fuzzer]=4096)
-for fuzzer in parse_games_fuzzer standard_notation_fuzzer tag_list_fuzzer; do
+  [tag_list_fuzzer]=4096 [input_fuzzer]=65536)
+for fuzzer in parse_games_fuzzer standard_notation_fuzzer tag_list_fuzzer input_fuzzer; do
   echo "== $fuzzer"
   mkdir -p "$work/$fuzzer"
   "$build/fuzz/$fuzzer" -max_total_time=60 -timeout=30 -rss_limit_mb=4096 \
