@@ -5,6 +5,7 @@
 
 #include "pgn/game/move_record.h"
 #include "pgn/match/pattern_bytes.h"
+#include "pgn/scanners/byte_scan.h"
 #include "pgn/scanners/move_tokenizer.h"
 
 namespace quorvel {
@@ -12,8 +13,8 @@ namespace quorvel {
 namespace {
 
 bool HoldsDotBeforeWhitespace(std::string_view text) {
-  for (std::size_t dot = text.find('.'); dot != std::string_view::npos;
-       dot = text.find('.', dot + 1)) {
+  for (std::size_t dot = FindByte(text, 0, '.'); dot != std::string_view::npos;
+       dot = FindByte(text, dot + 1, '.')) {
     if (dot + 1 < text.size() && IsPatternSpace(text[dot + 1])) return true;
   }
   return false;

@@ -2,6 +2,7 @@
 
 #include "pgn/match/engines.h"
 #include "pgn/match/pattern_bytes.h"
+#include "pgn/scanners/byte_scan.h"
 
 namespace quorvel {
 
@@ -15,7 +16,7 @@ std::optional<TTagPair> TagPairAt(std::string_view text, std::size_t at) {
   i = SpaceEnd(text, i);
   if (nameEnd == nameStart || i == nameEnd || i == size || text[i] != '"') return std::nullopt;
   const std::size_t valueStart = i + 1;
-  const std::size_t valueEnd = text.find('"', valueStart);
+  const std::size_t valueEnd = FindByte(text, valueStart, '"');
   if (valueEnd == std::string_view::npos || valueEnd == valueStart || valueEnd + 1 == size ||
       text[valueEnd + 1] != ']') {
     return std::nullopt;

@@ -11,6 +11,7 @@
 
 #include "pgn/match/engines.h"
 #include "pgn/reading/sequential_reader.h"
+#include "pgn/scanners/byte_scan.h"
 #include "pgn/scanners/game_scanner.h"
 #include "pgn/scanners/marker_sign_scan.h"
 #include "pgn/scanners/move_splitter.h"
@@ -85,8 +86,8 @@ std::string MadeUpText(std::mt19937& random) {
   return text;
 }
 
-// The wide scan for the bytes that may begin a marker against the byte-wise
-// one: each sign, and bytes one off from it, at every place of a text longer
+// The wide scans for the bytes that may begin a marker, and for one byte,
+// against the byte-wise ones: each sign, and bytes one off from it, at every place of a text longer
 // than two blocks of sixteen, searched from every start.
 TEST(ScannersTest, FindTheMarkerSignsThatTheBytewiseScanFinds) {
   for (const char sign : std::string_view("*-/),.0\xaa")) {
@@ -97,6 +98,7 @@ TEST(ScannersTest, FindTheMarkerSignsThatTheBytewiseScanFinds) {
       for (std::size_t from = 0; from <= text.size(); ++from) {
         SCOPED_TRACE(testing::PrintToString(text) + " from " + std::to_string(from));
         ASSERT_EQ(FindMarkerSign(text, from), FindMarkerSignBytewise(text, from));
+        ASSERT_EQ(FindByte(text, from, sign), FindByteBytewise(text, from, sign));
       }
     }
   }
