@@ -13,6 +13,7 @@
 #include "driver/exit_status.h"
 #include "driver/file_check.h"
 #include "driver/heap_growth.h"
+#include "driver/out_of_memory.h"
 #include "driver/output_buffer.h"
 #include "driver/report.h"
 #include "driver/terminate_handler.h"
@@ -23,6 +24,7 @@
 int main(int argc, char* argv[]) {
   quorvel::GrowHeapsInLargeSteps();
   quorvel::ReportTerminateAsOutOfMemory(quorvel::kErrorStatus);
+  quorvel::RememberWhereAllocationsFail();
   // A file-size limit then fails the write with EFBIG, as a full disk does,
   // instead of killing the process, perhaps after its error report.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -37,8 +39,8 @@ int main(int argc, char* argv[]) {
     return 0;
   } catch (const quorvel::Exception& error) {
     quorvel::WriteErrorReport(error);
-  } catch (const std::bad_alloc&) {
-    quorvel::WriteErrorReport(quorvel::EOutOfMemory("Out of memory"));
+  } catch (const std::bad_alloc& failure) {
+    quorvel::WriteErrorReport(quorvel::OutOfMemory(failure));
   } catch (const std::exception& error) {
     quorvel::WriteErrorReport(quorvel::Exception(error.what()));
   }

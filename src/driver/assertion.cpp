@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/raise_site.h"
 #include "quorvel/common/exceptions.h"
 
 namespace quorvel {
@@ -16,7 +17,7 @@ std::string_view BaseName(std::string_view path) {
 
 }  // namespace
 
-void Assert(bool condition, const char* file, int line) {
+QUORVEL_RAISER void Assert(bool condition, const char* file, int line) {
   if (condition) return;
   throw EAssertionFailed("Assertion failed (" + std::string(BaseName(file)) + ", line " +
                          std::to_string(line) + ")");

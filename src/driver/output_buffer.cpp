@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "common/raise_site.h"
 #include "common/thread_count.h"
 #include "driver/hand_over.h"
 #include "driver/hand_over_queue.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int kDiskFull = 101;
 
-[[noreturn]] void RaiseDiskFull() { throw EInOutError("Disk Full", kDiskFull); }
+[[noreturn]] QUORVEL_RAISER void RaiseDiskFull() { throw EInOutError("Disk Full", kDiskFull); }
 
 // Finding out takes memory, which a tight limit may not leave; then the
 // report goes on without a thread instead of failing.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/raise_site.h"
 #include "quorvel/common/exceptions.h"
 
 namespace quorvel {
@@ -40,6 +41,6 @@ bool TDecompressedInput::Refill() {
   return !ended_;
 }
 
-void TDecompressedInput::RaiseCorrupt() { throw EReadError("Stream read error", 0); }
+QUORVEL_RAISER void TDecompressedInput::RaiseCorrupt() { throw EReadError("Stream read error", 0); }
 
 }  // namespace quorvel

@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "common/raise_site.h"
 #include "fileio/error_text.h"
 #include "fileio/file_descriptor.h"
 #include "fileio/locked_open.h"
@@ -25,13 +26,13 @@ namespace {
 // contents go in chunks of this size.
 constexpr std::size_t kMaxChunk = std::size_t{1} << 30;
 
-[[noreturn]] void RaiseCreateError(std::string_view path, int errorNumber) {
+[[noreturn]] QUORVEL_RAISER void RaiseCreateError(std::string_view path, int errorNumber) {
   throw EFCreateError(
       "Unable to create file \"" + std::string(path) + "\": " + ErrorText(errorNumber),
       errorNumber);
 }
 
-[[noreturn]] void RaiseWriteError(int errorNumber) {
+[[noreturn]] QUORVEL_RAISER void RaiseWriteError(int errorNumber) {
   throw EWriteError("Stream write error", errorNumber);
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "common/raise_site.h"
 #include "fileio/error_text.h"
 #include "quorvel/common/exceptions.h"
 
@@ -19,7 +20,7 @@ constexpr mode_t kCreateMode = 0666;
 
 }  // namespace
 
-void RaiseOpenError(std::string_view path, int errorNumber) {
+QUORVEL_RAISER void RaiseOpenError(std::string_view path, int errorNumber) {
   throw EFOpenError("Unable to open file \"" + std::string(path) + "\": " + ErrorText(errorNumber),
                     errorNumber);
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/raise_site.h"
 #include "fileio/locked_open.h"
 #include "quorvel/common/exceptions.h"
 
@@ -21,7 +22,7 @@ namespace {
 // Linux moves at most about 2 GiB in one read call.
 constexpr std::size_t kMaxChunk = std::size_t{1} << 30;
 
-[[noreturn]] void RaiseReadError(int errorNumber) {
+[[noreturn]] QUORVEL_RAISER void RaiseReadError(int errorNumber) {
   throw EReadError("Stream read error", errorNumber);
 }
 

@@ -40,7 +40,7 @@ endforeach()
 # library's own access point, which they declare (detail::).
 set(public TObject Exception EAssertionFailed EStringListError EListError EHeapMemoryError
   EOutOfMemory EStreamError EFOpenError EFCreateError EFilerError EReadError EWriteError
-  ERegexError TChessGame TTagLines TTagList TMoveList TGroups TFile ParseGames TParseOptions
+  ERegexError EInOutError TChessGame TTagLines TTagList TMoveList TGroups TFile ParseGames TParseOptions
   CompareFolded)
 file(GLOB_RECURSE headers ${prefix}/include/quorvel/*.h)
 foreach(header ${headers})
@@ -66,7 +66,7 @@ if(QUORVEL_SHARED)
   # member, a parameter's type, a template argument), is one of the public
   # API's; an internal class or function that leaks shows up here. The
   # public names that are types or constants only (TGroupIndex, GroupNames,
-  # TSearch, SearchPatterns...) or wholly inline (EInOutError) have no symbol.
+  # TSearch, SearchPatterns...) have no symbol.
   run(nm -D --defined-only --demangle ${prefix}/lib/libquorvel.so)
   string(REGEX MATCHALL "quorvel::[A-Za-z_0-9]+" names "${output}")
   list(REMOVE_DUPLICATES names)
@@ -83,9 +83,12 @@ if(QUORVEL_SHARED)
   # code of the standard library, which the modules of a process share. A
   # strong one is code of ours outside the namespace, or of a library linked
   # into ours.
+  # The linker lists the start of the section of the raisers
+  # (src/common/raise_site.h) as well, hidden, which binds nothing.
   string(REPLACE "\n" ";" symbols "${output}")
   foreach(symbol IN LISTS symbols)
-    if(symbol MATCHES "^[0-9a-f]+ [^WVu] " AND NOT symbol MATCHES "quorvel::")
+    if(symbol MATCHES "^[0-9a-f]+ [^WVu] " AND NOT symbol MATCHES "quorvel::" AND
+       NOT symbol MATCHES " __(start|stop)_quorvel_raisers$")
       message(FATAL_ERROR "libquorvel.so exports a name outside namespace quorvel: ${symbol}")
     endif()
   endforeach()

@@ -14,13 +14,20 @@ namespace quorvel {
 
 // Root of all errors. Every error carries a message and remembers where it was
 // raised: the code address of the raising operation and the callers above it,
-// so that the program's outermost handler can report them.
+// so that the program's outermost handler can report them. The raising
+// operation is the function that called the raise helper, or that raised the
+// error itself: the constructors of the error classes and the helpers that
+// raise them are left out.
 class QUORVEL_API Exception : public TObject, public std::exception {
  public:
   // The raising operation and at most this many callers are remembered.
   static constexpr std::size_t kMaxCallerFrames = 16;
 
   explicit Exception(std::string message);
+  // An error whose raising operation was found before it was made, such as
+  // the caller of a failed allocation: `frames` holds it first, then its
+  // callers; those past kMaxCallerFrames + 1 are left out.
+  Exception(std::string message, std::span<void* const> frames);
 
   std::string_view ClassName() const override { return "Exception"; }
   const char* what() const noexcept override { return message_.c_str(); }
@@ -36,10 +43,19 @@ class QUORVEL_API Exception : public TObject, public std::exception {
 };
 
 // Declares an error class that adds nothing to its base but its own name.
+// Its constructors are defined in the library, never inline, so that the
+// raise site's own code holds the call to them.
 #define QUORVEL_DECLARE_ERROR(Name, Base)                         \
   class QUORVEL_API Name : public Base {                          \
    public:                                                        \
-    using Base::Base;                                             \
+    explicit Name(std::string message);                           \
+    Name(std::string message, std::span<void* const> frames);     \
+    std::string_view ClassName() const override { return #Name; } \
+  }
+#define QUORVEL_DECLARE_STREAM_ERROR(Name, Base)                  \
+  class QUORVEL_API Name : public Base {                          \
+   public:                                                        \
+    Name(std::string message, int errorCode);                     \
     std::string_view ClassName() const override { return #Name; } \
   }
 
@@ -53,8 +69,7 @@ QUORVEL_DECLARE_ERROR(EOutOfMemory, EHeapMemoryError);
 // when the system reported none (a file that ended before its size).
 class QUORVEL_API EStreamError : public Exception {
  public:
-  EStreamError(std::string message, int errorCode)
-      : Exception(std::move(message)), errorCode_(errorCode) {}
+  EStreamError(std::string message, int errorCode);
 
   std::string_view ClassName() const override { return "EStreamError"; }
   int ErrorCode() const { return errorCode_; }
@@ -63,21 +78,21 @@ class QUORVEL_API EStreamError : public Exception {
   int errorCode_;
 };
 
-QUORVEL_DECLARE_ERROR(EFOpenError, EStreamError);
-QUORVEL_DECLARE_ERROR(EFCreateError, EStreamError);
-QUORVEL_DECLARE_ERROR(EFilerError, EStreamError);
-QUORVEL_DECLARE_ERROR(EReadError, EFilerError);
-QUORVEL_DECLARE_ERROR(EWriteError, EFilerError);
+QUORVEL_DECLARE_STREAM_ERROR(EFOpenError, EStreamError);
+QUORVEL_DECLARE_STREAM_ERROR(EFCreateError, EStreamError);
+QUORVEL_DECLARE_STREAM_ERROR(EFilerError, EStreamError);
+QUORVEL_DECLARE_STREAM_ERROR(EReadError, EFilerError);
+QUORVEL_DECLARE_STREAM_ERROR(EWriteError, EFilerError);
 // Raised by the regular-expression matchers, for example on an empty subject.
 QUORVEL_DECLARE_ERROR(ERegexError, Exception);
 
 #undef QUORVEL_DECLARE_ERROR
+#undef QUORVEL_DECLARE_STREAM_ERROR
 
 // An input or output operation failed; carries the I/O error code.
 class QUORVEL_API EInOutError : public Exception {
  public:
-  EInOutError(std::string message, int errorCode)
-      : Exception(std::move(message)), errorCode_(errorCode) {}
+  EInOutError(std::string message, int errorCode);
 
   std::string_view ClassName() const override { return "EInOutError"; }
   int ErrorCode() const { return errorCode_; }
