@@ -7,9 +7,8 @@
 namespace quorvel {
 
 // Makes every failed allocation through operator new remember its caller
-// and the callers above it: the first of the program's own frames above
-// operator new and the C++ library. The error is still std::bad_alloc, as
-// the callers of operator new expect.
+// and the callers above it (TAllocationFailure). The error is still
+// std::bad_alloc, as the callers of operator new expect.
 void RememberWhereAllocationsFail();
 
 // The error that the report gives for `failure`: EOutOfMemory "Out of

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/allocation_failure.h"
 #include "common/thread.h"
 
 namespace quorvel {
@@ -47,7 +48,7 @@ struct TSystemAllocator {
   T* allocate(std::size_t count) {
     void* memory = mmap(nullptr, count * sizeof(T), PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) throw std::bad_alloc();
+    if (memory == MAP_FAILED) RaiseAllocationFailure();
     return static_cast<T*>(memory);
   }
   void deallocate(T* memory, std::size_t count) noexcept { munmap(memory, count * sizeof(T)); }
