@@ -29,21 +29,16 @@ TEST_F(Faults, ReportsRunningOutOfMemoryWhileHoldingTheGames) {
 #if defined(QUORVEL_UNDER_SANITIZER)
   GTEST_SKIP() << "the sanitizer reserves more address space than the limit leaves";
 #endif
-  // Under this limit the program starts and holds its 64 MB of text, but not
-  // the four million games in it.
-  constexpr rlim_t kLimit = rlim_t{192} << 20;
-  constexpr std::size_t kTextSize = std::size_t{64} << 20;
   TTempDir folder;
-  const std::string_view game = "[a \"b\"] 1. e4 *\n";
-  WriteFile(folder.Path("games.pgn"), Repeat(game, kTextSize / game.size()));
-  WriteFile(folder.Path("spaces.pgn"), std::string(kTextSize, ' '));
+  WriteFile(folder.Path("games.pgn"), ManySmallGames());
+  WriteFile(folder.Path("spaces.pgn"), std::string(kManySmallGamesSize, ' '));
 
-  const TRunResult spaces =
-      RunQuorvel({.arguments = {folder.Path("spaces.pgn")}, .addressSpaceLimit = kLimit});
+  const TRunResult spaces = RunQuorvel(
+      {.arguments = {folder.Path("spaces.pgn")}, .addressSpaceLimit = kManySmallGamesLimit});
   EXPECT_EQ(spaces.exitStatus, 0) << spaces.standardError;
 
-  const TRunResult games =
-      RunQuorvel({.arguments = {folder.Path("games.pgn")}, .addressSpaceLimit = kLimit});
+  const TRunResult games = RunQuorvel(
+      {.arguments = {folder.Path("games.pgn")}, .addressSpaceLimit = kManySmallGamesLimit});
   EXPECT_EQ(games.standardOutput, "");
   ExpectErrorReport(games, "EOutOfMemory: Out of memory");
 }

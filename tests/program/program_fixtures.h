@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/files.h"
 #include "support/repeat.h"
@@ -47,6 +49,45 @@ inline TRun WithFileSizeLimit(TRun run, std::size_t limit, bool signalIgnored = 
 inline TRun WithStackLimit(TRun run, std::size_t limit) {
   run.wrapper = {"/usr/bin/prlimit", "--stack=" + std::to_string(limit), "--"};
   return run;
+}
+
+// A text of 64 MB of small games; under kManySmallGamesLimit of address
+// space the program starts and holds the text, but not the four million
+// games in it.
+inline constexpr std::size_t kManySmallGamesSize = std::size_t{64} << 20;
+inline constexpr rlim_t kManySmallGamesLimit = rlim_t{192} << 20;
+
+inline std::string ManySmallGames() {
+  constexpr std::string_view kGame = "[a \"b\"] 1. e4 *\n";
+  return Repeat(kGame, kManySmallGamesSize / kGame.size());
+}
+
+inline constexpr const char* kAddr2line = "/usr/bin/addr2line";
+
+// A function of the program that addr2line names, and its place ("file:line",
+// or "??:0" where the program has no debug information).
+struct TFunctionAt {
+  std::string name;
+  std::string place;
+};
+
+// What addr2line tells of `addresses` in the program (as "0x" and hexadecimal
+// digits): a function for each, or with "-i" among the `options` the
+// innermost first of those inlined there.
+inline std::vector<TFunctionAt> FunctionsAt(std::vector<std::string> options,
+                                            const std::vector<std::string>& addresses) {
+  std::vector<std::string> arguments = {"-f", "-C", "-e", QUORVEL_PROGRAM};
+  arguments.insert(arguments.begin(), options.begin(), options.end());
+  arguments.insert(arguments.end(), addresses.begin(), addresses.end());
+  const TRunResult resolved = RunProgram(kAddr2line, {.arguments = arguments});
+  EXPECT_EQ(resolved.exitStatus, 0) << resolved.standardError;
+  std::vector<TFunctionAt> functions;
+  std::istringstream lines(resolved.standardOutput);
+  for (TFunctionAt function;
+       std::getline(lines, function.name) && std::getline(lines, function.place);) {
+    functions.push_back(function);
+  }
+  return functions;
 }
 
 // Private copies of fixture files for one test. The program holds an

@@ -114,31 +114,25 @@ TEST_F(Program, AssertsThatThePathNamesAFile) {
 // that addr2line resolves the program's own frames. The check's error is
 // raised in Assert, which the optimiser may have put inside main.
 TEST_F(Program, ErrorAddressesNameTheProgramsFunctions) {
-  if (access("/usr/bin/addr2line", X_OK) != 0) GTEST_SKIP() << "addr2line is not installed";
+  if (access(kAddr2line, X_OK) != 0) GTEST_SKIP() << "addr2line is not installed";
   TTempDir folder;
   const TRunResult result = RunQuorvel({.arguments = {folder.Path("missing.pgn")}});
   ExpectError(result, AssertionError());
-  std::vector<std::string> arguments = {"-f", "-C", "-e", QUORVEL_PROGRAM};
+  std::vector<std::string> addresses;
   std::istringstream report(result.standardError);
   for (std::string line; std::getline(report, line);) {
-    if (line.starts_with("  $")) arguments.push_back("0x" + line.substr(3));
+    if (line.starts_with("  $")) addresses.push_back("0x" + line.substr(3));
   }
-  ASSERT_GT(arguments.size(), 5u) << result.standardError;
-  const TRunResult resolved = RunProgram("/usr/bin/addr2line", {.arguments = arguments});
-  ASSERT_EQ(resolved.exitStatus, 0) << resolved.standardError;
-  // A function's name, then its file and line, for each address.
+  ASSERT_GT(addresses.size(), 1u) << result.standardError;
   std::vector<std::string> functions;
-  std::istringstream names(resolved.standardOutput);
-  for (std::string name, place; std::getline(names, name) && std::getline(names, place);) {
-    functions.push_back(name);
-  }
-  ASSERT_EQ(functions.size(), arguments.size() - 4) << resolved.standardOutput;
+  for (const TFunctionAt& function : FunctionsAt({}, addresses)) functions.push_back(function.name);
+  ASSERT_EQ(functions.size(), addresses.size());
   // Assert, or in an unoptimised build the error's inherited constructor.
   EXPECT_TRUE(functions[0] == "main" || functions[0].starts_with("quorvel::Assert(") ||
               functions[0].starts_with("quorvel::EAssertionFailed::"))
       << functions[0];
   EXPECT_NE(std::find(functions.begin(), functions.end(), "main"), functions.end())
-      << resolved.standardOutput;
+      << testing::PrintToString(functions);
 }
 
 TEST_F(Program, ReportsAnEmptyFile) {

@@ -6,11 +6,8 @@
 // function within it.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <cstddef>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,15 +16,12 @@
 #include "fileio/file_descriptor.h"
 #include "program_fixtures.h"
 #include "support/files.h"
-#include "support/repeat.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace quorvel {
 
 namespace {
-
-constexpr std::string_view kAddr2line = "/usr/bin/addr2line";
 
 struct TFunctions {
   std::vector<std::string> names;
@@ -37,15 +31,11 @@ struct TFunctions {
 // The functions that hold `address` of the program, the innermost first:
 // with debug information the inlined ones too, else the one the symbol
 // table gives.
-TFunctions FunctionsAt(const std::string& address) {
-  const TRunResult resolved = RunProgram(
-      std::string(kAddr2line), {.arguments = {"-f", "-C", "-i", "-e", QUORVEL_PROGRAM, address}});
-  EXPECT_EQ(resolved.exitStatus, 0) << resolved.standardError;
+TFunctions FunctionsHolding(const std::string& address) {
   TFunctions functions;
-  std::istringstream names(resolved.standardOutput);
-  for (std::string name, place; std::getline(names, name) && std::getline(names, place);) {
-    if (functions.names.empty()) functions.debugInformation = !place.starts_with("??");
-    functions.names.push_back(name);
+  for (const TFunctionAt& function : FunctionsAt({"-i"}, {address})) {
+    if (functions.names.empty()) functions.debugInformation = !function.place.starts_with("??");
+    functions.names.push_back(function.name);
   }
   return functions;
 }
@@ -78,7 +68,7 @@ bool IsRaiseMachinery(const std::string& name) {
 class RaiseSite : public TProgramTest {
  protected:
   void SetUp() override {
-    if (access(std::string(kAddr2line).c_str(), X_OK) != 0) {
+    if (access(kAddr2line, X_OK) != 0) {
       GTEST_SKIP() << "addr2line is not installed";
     }
   }
@@ -92,7 +82,7 @@ class RaiseSite : public TProgramTest {
     EXPECT_EQ(result.exitStatus, kErrorStatus);
     EXPECT_NE(result.standardError.find(":\n" + std::string(errorStart)), std::string::npos)
         << result.standardError;
-    const TFunctions functions = FunctionsAt(FirstAddress(result));
+    const TFunctions functions = FunctionsHolding(FirstAddress(result));
     ASSERT_FALSE(functions.names.empty());
     const std::string& innermost = functions.names.front();
     EXPECT_FALSE(IsRaiseMachinery(innermost)) << innermost;
@@ -135,22 +125,17 @@ TEST_F(RaiseSite, IsTheAllocationsCallerWhenMemoryRunsOut) {
 #if defined(QUORVEL_UNDER_SANITIZER)
   GTEST_SKIP() << "the sanitizer reserves more address space than the limit leaves";
 #endif
-  // Under this limit the program holds its 64 MB of text, but not the four
-  // million games in it.
-  constexpr rlim_t kLimit = rlim_t{192} << 20;
-  constexpr std::size_t kTextSize = std::size_t{64} << 20;
   TTempDir folder;
-  const std::string_view game = "[a \"b\"] 1. e4 *\n";
-  WriteFile(folder.Path("games.pgn"), Repeat(game, kTextSize / game.size()));
-  const TRunResult result =
-      RunQuorvel({.arguments = {folder.Path("games.pgn")}, .addressSpaceLimit = kLimit});
+  WriteFile(folder.Path("games.pgn"), ManySmallGames());
+  const TRunResult result = RunQuorvel(
+      {.arguments = {folder.Path("games.pgn")}, .addressSpaceLimit = kManySmallGamesLimit});
   EXPECT_EQ(result.exitStatus, kErrorStatus);
   EXPECT_NE(result.standardError.find("\nEOutOfMemory: Out of memory\n"), std::string::npos)
       << result.standardError;
   // The allocation's caller, which may be the standard library's code
   // inlined in the program's own function; not main, where the error is
   // made.
-  const TFunctions functions = FunctionsAt(FirstAddress(result));
+  const TFunctions functions = FunctionsHolding(FirstAddress(result));
   ASSERT_FALSE(functions.names.empty());
   EXPECT_NE(functions.names.front(), "main");
   EXPECT_FALSE(IsRaiseMachinery(functions.names.front())) << functions.names.front();
