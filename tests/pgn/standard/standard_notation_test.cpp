@@ -8,6 +8,7 @@
 
 #include "pgn/standard/standard_move.h"
 #include "pgn/standard/standard_reading_outcome.h"
+#include "quorvel/common/exceptions.h"
 #include "support/describe_games.h"
 
 namespace quorvel {
@@ -251,6 +252,24 @@ TEST(StandardNotationTest, ResumesAfterWhatNeverCloses) {
        {"2:1 comment never closes: {", "4:1 variation never closes: (",
         "6:1 comment never closes: {"}},
   });
+}
+
+// The option leaves the patterns as they were: the same games, no
+// diagnostics, and the empty text's error.
+TEST(StandardNotationTest, LeavesThePatternsNotationAsItWas) {
+  const std::string text =
+      "[Event \"A\"]\n1. e4 {c} e5 *\n[Event \"B\"]\n1. d4 d5 1-0\n[Event \"C\"]\n1. c4 Z0 *\n";
+  std::size_t diagnostics = 0;
+  TParseOptions options;
+  options.diagnostics = [&diagnostics](const TDiagnostic&) { ++diagnostics; };
+  EXPECT_EQ(DescribeGames(ParseGames(text, options)), DescribeGames(ParseGames(text)));
+  EXPECT_EQ(ParseGames(text, options).size(), 1u);
+  EXPECT_EQ(diagnostics, 0u);
+  EXPECT_THROW(ParseGames("", options), ERegexError);
+  options.notation = TNotation::standard;
+  EXPECT_EQ(ParseGames(text, options).size(), 2u);
+  EXPECT_EQ(diagnostics, 1u);
+  EXPECT_TRUE(ParseGames("", options).empty());
 }
 
 TEST(StandardNotationTest, CutsDiagnosticTexts) {
