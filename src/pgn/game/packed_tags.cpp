@@ -111,13 +111,21 @@ void InsertionSortSmall(std::vector<std::string_view>& lines) {
       if (key != keys[place]) return key < keys[place] ? -1 : 1;
       return CompareFolded(line, lines[place]);
     };
+    // The lines that sort after it move up as they are passed, in the loop
+    // that compares; a repeat, which is rare, moves them back.
     std::size_t place = kept;
     int compared = 1;
-    while (place > 0 && (compared = order(place - 1)) < 0) --place;
-    if (place > 0 && compared == 0) continue;
-    for (std::size_t moved = kept; moved > place; --moved) {
-      lines[moved] = lines[moved - 1];
-      keys[moved] = keys[moved - 1];
+    while (place > 0 && (compared = order(place - 1)) < 0) {
+      lines[place] = lines[place - 1];
+      keys[place] = keys[place - 1];
+      --place;
+    }
+    if (place > 0 && compared == 0) {
+      for (; place < kept; ++place) {
+        lines[place] = lines[place + 1];
+        keys[place] = keys[place + 1];
+      }
+      continue;
     }
     lines[place] = line;
     keys[place] = key;

@@ -21,8 +21,10 @@ std::optional<TTagPair> TagPairAt(std::string_view text, std::size_t at) {
       text[valueEnd + 1] != ']') {
     return std::nullopt;
   }
-  return TTagPair{text.substr(nameStart, nameEnd - nameStart),
-                  text.substr(valueStart, valueEnd - valueStart)};
+  // Within the text, as checked: views made without substr's check, which
+  // is not inlined and would run twice for each of the dozen pairs of a game.
+  return TTagPair{std::string_view(text.data() + nameStart, nameEnd - nameStart),
+                  std::string_view(text.data() + valueStart, valueEnd - valueStart)};
 }
 
 namespace {

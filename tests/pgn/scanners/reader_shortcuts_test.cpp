@@ -181,8 +181,17 @@ TEST(ReaderShortcutsTest, GameBuilderOrdersTagPairsAsAddingThemOneByOne) {
         {"Zz", "z"}}},
       {"a prefix sorts first, Latin-1 capitals fold",
        {{"Round", "12"}, {"Round", "1"}, {"\xC9", "2"}, {"\xE9", "2"}, {"\xD7", "1"}}},
+      {"lines alike in their first eight folded bytes",
+       {{"WhiteElo", "2"},
+        {"WhiteElo", "1"},
+        {"whiteelo", "1"},
+        {"WhiteEl", "o"},
+        {"WhiteElo2", "1"},
+        {"WHITEEL", "O=1"}}},
       {"a thousand names in falling order", descending},
       {"sixty lines with repeats", repeated},
+      {"as many lines with repeats as are ordered by insertion",
+       std::vector<TTagPair>(repeated.begin(), repeated.begin() + 32)},
   };
   TGameBuilder builder;
   for (const auto& c : cases) {
