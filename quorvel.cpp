@@ -6,7 +6,6 @@
 #include <exception>
 #include <new>
 #include <string_view>
-#include <utility>
 
 #include "driver/assertion.h"
 #include "driver/error_report.h"
@@ -18,7 +17,6 @@
 #include "driver/report.h"
 #include "driver/terminate_handler.h"
 #include "quorvel/common/exceptions.h"
-#include "quorvel/fileio/file.h"
 #include "quorvel/pgn/pgn.h"
 
 int main(int argc, char* argv[]) {
@@ -32,9 +30,9 @@ int main(int argc, char* argv[]) {
   try {
     const std::string_view path = argc > 1 && argv[1][0] != '\0' ? argv[1] : "sample.pgn";
     quorvel::Assert(quorvel::IsExistingFile(path));
-    // The text is gone before the report begins; the games go as it goes.
-    quorvel::TGameList games = quorvel::ParseGames(quorvel::TFile::ReadText(path));
-    quorvel::WriteReport(std::move(games), output);
+    // Read a window at a time, each window's games reported and released
+    // while the next is read.
+    quorvel::WriteReport(quorvel::ReadGames(path), output);
     output.Finish();
     return 0;
   } catch (const quorvel::Exception& error) {

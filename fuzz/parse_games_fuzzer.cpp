@@ -2,7 +2,8 @@
 // must hold only what the accepted notation can capture, and the only error
 // is the one for an empty text. Short texts must also give exactly the games
 // that a plain reference reader finds, and every text the games that reading
-// it in small chunks on several threads finds.
+// it in small chunks on several threads finds, and streaming it in windows
+// of a few bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "quorvel/common/exceptions.h"
 #include "quorvel/pgn/pgn.h"
 #include "reference_reader.h"
+#include "streamed_games.h"
 
 namespace quorvel {
 
@@ -138,6 +140,17 @@ void CheckChunks(const TGameList& games, std::string_view text) {
   }
 }
 
+// Streaming gives the games of the whole text wherever the windows end:
+// windows of tens of bytes at most, a size that the last byte sets, so that
+// every game spans windows; read a few bytes at a time, on one thread and in
+// chunks on four.
+void CheckStream(const TGameList& games, std::string_view text) {
+  const std::size_t window = 1 + static_cast<unsigned char>(text.back()) % 48;
+  RequireSameGames(games, StreamedGames(text, {.threads = 1, .windowSize = window}, 5));
+  RequireSameGames(games,
+                   StreamedGames(text, {.threads = 4, .chunkSize = 9, .windowSize = window}));
+}
+
 }  // namespace
 
 }  // namespace quorvel
@@ -151,6 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const quorvel::TChessGame& game : games) quorvel::CheckGame(game);
     if (text.size() <= quorvel::kReferenceLimit) quorvel::CheckAgainstReference(games, text);
     quorvel::CheckChunks(games, text);
+    quorvel::CheckStream(games, text);
   } catch (const quorvel::ERegexError& error) {
     quorvel::Require(text.empty() && typeid(error) == typeid(quorvel::ERegexError) &&
                      error.Message() == "Input string is empty");

@@ -42,11 +42,16 @@ void WriteGame(const TChessGame& game, TOutputBuffer& output) {
 
 }  // namespace
 
+// The walk releases each game while a writer thread still hands over the
+// lines before it, rather than all at the end, when nothing else runs
+// beside the frees.
+void WriteReport(TGameRange games, TOutputBuffer& output) {
+  for (const TChessGame& game : games) WriteGame(game, output);
+}
+
 void WriteReport(TGameList games, TOutputBuffer& output) {
   for (TChessGame& game : games) {
     WriteGame(game, output);
-    // Released while a writer thread still hands over the lines before it,
-    // rather than all at the end, when nothing else runs beside the frees.
     game = TChessGame();
   }
 }

@@ -41,7 +41,7 @@ endforeach()
 set(public TObject Exception EAssertionFailed EStringListError EListError EHeapMemoryError
   EOutOfMemory EStreamError EFOpenError EFCreateError EFilerError EReadError EWriteError
   ERegexError EInOutError TChessGame TTagLines TTagList TMoveList TGroups TFile ParseGames TParseOptions
-  CompareFolded)
+  CompareFolded TGameRange ReadGames)
 file(GLOB_RECURSE headers ${prefix}/include/quorvel/*.h)
 foreach(header ${headers})
   file(STRINGS ${header} friends REGEX "friend (class|struct) ")

@@ -25,22 +25,29 @@ namespace {
 
 class Faults : public TProgramTest {};
 
-TEST_F(Faults, ReportsRunningOutOfMemoryWhileHoldingTheGames) {
+TEST_F(Faults, ReportsMoreGamesThanItsAddressSpaceLimitCouldHoldAtOnce) {
 #if defined(QUORVEL_UNDER_SANITIZER)
   GTEST_SKIP() << "the sanitizer reserves more address space than the limit leaves";
 #endif
+  // Read a window at a time, the four million games of this text are never
+  // held together.
   TTempDir folder;
   WriteFile(folder.Path("games.pgn"), ManySmallGames());
-  WriteFile(folder.Path("spaces.pgn"), std::string(kManySmallGamesSize, ' '));
-
-  const TRunResult spaces = RunQuorvel(
-      {.arguments = {folder.Path("spaces.pgn")}, .addressSpaceLimit = kManySmallGamesLimit});
-  EXPECT_EQ(spaces.exitStatus, 0) << spaces.standardError;
-
   const TRunResult games = RunQuorvel(
       {.arguments = {folder.Path("games.pgn")}, .addressSpaceLimit = kManySmallGamesLimit});
-  EXPECT_EQ(games.standardOutput, "");
-  ExpectErrorReport(games, "EOutOfMemory: Out of memory");
+  EXPECT_EQ(games.exitStatus, 0);
+  EXPECT_EQ(games.standardError, "");
+  const std::string report =
+      "White=
+a=b
+0. PIECE=[] DISAMBIGUATION=[] CAPTURE=[] SQUARE=[e4] PROMOTION=[] CHECK=[] "
+      "
+*
+";
+  const std::size_t count = kManySmallGamesSize / std::string_view("[a \"b\"] 1. e4 *
+").size();
+  EXPECT_EQ(games.standardOutput.size(), count * report.size());
+  EXPECT_TRUE(games.standardOutput == Repeat(report, count));
 }
 
 // Just above the least address space in which the program and its

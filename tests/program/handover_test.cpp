@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -56,9 +57,21 @@ TTracedRun RunTraced(const std::string& strace, TRun run, bool allTaken = true) 
   TTracedRun traced{RunQuorvel(run), {}, {}};
   std::istringstream lines(ReadFile(trace));
   // 4242  write(1, "White=Anna\n", 11)            = 11
+  // or, where another thread's call came in between, in two lines:
+  // 4242  write(1, "White=Anna\n", 11 <unfinished ...>
+  // 4242  <... write resumed>)                     = 11
   constexpr std::string_view kCall = "write(1, ";
+  constexpr std::string_view kUnfinished = " <unfinished ...>";
+  constexpr std::string_view kResumed = "<... write resumed>";
+  std::map<std::string, std::string> unfinished;  // by thread
   for (std::string line; std::getline(lines, line);) {
+    const std::string thread = line.substr(0, line.find(' '));
     line.erase(0, line.find_first_not_of("0123456789 "));
+    if (line.ends_with(kUnfinished)) {
+      unfinished[thread] = line.substr(0, line.size() - kUnfinished.size());
+      continue;
+    }
+    if (line.starts_with(kResumed)) line = unfinished[thread] + line.substr(kResumed.size());
     const std::size_t result = line.rfind(" = ");
     const std::size_t close = line.rfind(')', result);
     if (!line.starts_with(kCall) || result == std::string::npos || close == std::string::npos) {

@@ -52,8 +52,7 @@ inline TRun WithStackLimit(TRun run, std::size_t limit) {
 }
 
 // A text of 64 MB of small games; under kManySmallGamesLimit of address
-// space the program starts and holds the text, but not the four million
-// games in it.
+// space the program could not hold the four million games in it at once.
 inline constexpr std::size_t kManySmallGamesSize = std::size_t{64} << 20;
 inline constexpr rlim_t kManySmallGamesLimit = rlim_t{192} << 20;
 

@@ -148,15 +148,31 @@ TEST_F(Program, ReportsAFileLockedByAnotherProcess) {
               "EFOpenError: Unable to open file \"" + path + "\": Try again");
 }
 
-TEST_F(Program, ReportsRunningOutOfMemory) {
+// A file four times the address space that the program may use: read a
+// window at a time, it gets its report; only a single match attempt that
+// runs on through it, a tag value of a gigabyte, needs that memory.
+TEST_F(Program, ReadsAFileLargerThanItsAddressSpaceLimit) {
 #if defined(QUORVEL_UNDER_SANITIZER)
   GTEST_SKIP() << "the sanitizer needs more address space than the limit leaves";
 #endif
+  constexpr std::uintmax_t kSize = std::uintmax_t{1} << 30;
+  constexpr rlim_t kLimit = rlim_t{256} << 20;
   TTempDir folder;
-  const std::string path = folder.Path("huge.pgn");
-  WriteFile(path, "");
-  std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
-  ExpectError(RunQuorvel({.arguments = {path}, .addressSpaceLimit = rlim_t{256} << 20}),
+  const std::string game = "[a \"b\"] 1. e4 *\n";
+  const std::string report =
+      "White=\na=b\n0. PIECE=[] DISAMBIGUATION=[] CAPTURE=[] SQUARE=[e4] PROMOTION=[] CHECK=[] "
+      "\n*\n";
+  // Zero bytes, held by no block of the disk, between a game at each end.
+  const std::string games = folder.Path("games.pgn");
+  WriteFile(games, game);
+  std::filesystem::resize_file(games, kSize - game.size());
+  std::ofstream(games, std::ios::binary | std::ios::app) << game;
+  ExpectReport(RunQuorvel({.arguments = {games}, .addressSpaceLimit = kLimit}), report + report);
+
+  const std::string value = folder.Path("value.pgn");
+  WriteFile(value, "[a \"");
+  std::filesystem::resize_file(value, kSize);
+  ExpectError(RunQuorvel({.arguments = {value}, .addressSpaceLimit = kLimit}),
               "EOutOfMemory: Out of memory");
 }
 

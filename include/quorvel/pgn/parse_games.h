@@ -12,9 +12,9 @@ namespace quorvel {
 // The games of a text, in the order in which they stand in it.
 using TGameList = std::vector<TChessGame>;
 
-// What ParseGames reads and how it divides its work. `notation` and
-// `diagnostics` change which games come out; `threads` and `chunkSize`
-// change only how fast.
+// What ParseGames and ReadGames read and how they divide their work.
+// `notation` and `diagnostics` change which games come out; `threads`,
+// `chunkSize` and `windowSize` change only how fast.
 struct TParseOptions {
   // The threads that read at once, the calling thread among them; 0 for as
   // many as the process may run on (its CPU affinity, limited by a control
@@ -31,6 +31,11 @@ struct TParseOptions {
   // before ParseGames returns. Unset, nothing is reported. The patterns
   // notation reports nothing.
   TDiagnosticSink diagnostics{};
+  // For ReadGames: the bytes of input held at a time; 0 for the reader's
+  // own choice, 16 MiB. A game longer than that makes the window grow
+  // while it is read. For tests, which make it tiny so that every game
+  // spans windows.
+  std::size_t windowSize = 0;
 };
 
 // Finds every game in `text` that `options.notation` reads and returns them,

@@ -15,4 +15,5 @@
 #include "chess_game.h"
 #include "move_groups.h"
 #include "parse_games.h"
+#include "read_games.h"
 #include "search_patterns.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "pgn/match/byte_options.h"
 #include "pgn/match/engines.h"
 #include "quorvel/common/exceptions.h"
 
@@ -15,7 +16,7 @@ namespace {
 // engine gives (leftmost, first path), since RE2 follows Perl's priorities.
 class TLinearMatcher final : public TMatcher {
  public:
-  explicit TLinearMatcher(std::string_view pattern) : regex_(ToPiece(pattern), Options()) {
+  explicit TLinearMatcher(std::string_view pattern) : regex_(ToPiece(pattern), ByteOptions()) {
     if (!regex_.ok()) throw ERegexError(regex_.error());
     // Every match lies between min and max, so its first byte between
     // theirs (RE2 may round max up by one, which only adds a candidate).
@@ -81,17 +82,6 @@ class TLinearMatcher final : public TMatcher {
   }
 
   static re2::StringPiece ToPiece(std::string_view text) { return {text.data(), text.size()}; }
-
-  static RE2::Options Options() {
-    RE2::Options options;
-    // Every byte is one character, so "[^"]" takes any byte but the quote.
-    options.set_encoding(RE2::Options::EncodingLatin1);
-    options.set_log_errors(false);
-    // The default budget makes RE2 fall back to its much slower NFA on large
-    // subjects once its state cache has been refilled too often.
-    options.set_max_mem(std::int64_t{256} << 20);
-    return options;
-  }
 
   // The groups are found again within the match alone: the first path that
   // spans exactly the match is the path of the match itself.

@@ -128,8 +128,9 @@ class TChunkReader {
   // Reads chunks until none is left; never raises.
   void ReadChunks(TSequentialReader& reader);
 
-  // The true games, from the chunks' games where their facts apply.
-  TGameList Join(TSequentialReader& reader);
+  // The true games, from the chunks' games where their facts apply, and
+  // where they lie appended to `bounds` when given.
+  TGameList Join(TSequentialReader& reader, std::vector<TGameBounds>* bounds);
 
  private:
   // The fact of a search from `from` that found `game`.
@@ -268,7 +269,10 @@ std::optional<TFact> TChunkReader::Latest() {
   return latest_;
 }
 
-TGameList TChunkReader::Join(TSequentialReader& reader) {
+TGameList TChunkReader::Join(TSequentialReader& reader, std::vector<TGameBounds>* bounds) {
+  const auto take = [bounds](TBounds match) {
+    if (bounds != nullptr) bounds->push_back({match.start, match.end});
+  };
   // Each chunk's games and at most one that it left unread.
   std::size_t count = chunks_.size();
   for (const TChunk& chunk : chunks_) count += chunk.games.size();
@@ -294,6 +298,7 @@ TGameList TChunkReader::Join(TSequentialReader& reader) {
       // or nothing before the limit.
       if (i < chunk.bounds.size() && position <= chunk.bounds[i].In(chunk.cut).start) {
         const TBounds match = chunk.bounds[i].In(chunk.cut);
+        take(match);
         if (i < chunk.games.size()) {
           games.push_back(std::move(chunk.games[i]));
         } else {
@@ -313,8 +318,10 @@ TGameList TChunkReader::Join(TSequentialReader& reader) {
     // undecided, or the chunk was not read.
     const std::optional<TGameMatch> game = reader.FindGame(text_, position);
     if (!game) break;
+    const TBounds match = *FactOf(position, game).match;
+    take(match);
     reader.FillGame(*game, games.emplace_back());
-    position = FactOf(position, game).match->end;
+    position = match.end;
   }
   return games;
 }
@@ -322,7 +329,8 @@ TGameList TChunkReader::Join(TSequentialReader& reader) {
 }  // namespace
 
 TGameList ReadInChunks(std::string_view text, std::size_t chunkSize, std::size_t threads,
-                       TSequentialReader& reader, TChunkStart start) {
+                       TSequentialReader& reader, TChunkStart start,
+                       std::vector<TGameBounds>* bounds) {
   TChunkReader chunks(text, chunkSize, start);
   {
     std::vector<TThread> helpers;
@@ -345,7 +353,7 @@ TGameList ReadInChunks(std::string_view text, std::size_t chunkSize, std::size_t
     }
     chunks.ReadChunks(reader);
   }
-  return chunks.Join(reader);
+  return chunks.Join(reader, bounds);
 }
 
 }  // namespace quorvel

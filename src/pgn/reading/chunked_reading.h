@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "pgn/reading/sequential_reader.h"
 #include "quorvel/pgn/parse_games.h"
@@ -52,7 +53,9 @@ namespace quorvel {
 // however the threads run.
 enum class TChunkStart : std::uint8_t { published, cut };
 
+// Where the games' matches lie is appended to `bounds` when given.
 TGameList ReadInChunks(std::string_view text, std::size_t chunkSize, std::size_t threads,
-                       TSequentialReader& reader, TChunkStart start = TChunkStart::published);
+                       TSequentialReader& reader, TChunkStart start = TChunkStart::published,
+                       std::vector<TGameBounds>* bounds = nullptr);
 
 }  // namespace quorvel

@@ -7,6 +7,7 @@
 #include "common/thread_count.h"
 #include "pgn/reading/chunked_reading.h"
 #include "pgn/reading/sequential_reader.h"
+#include "pgn/reading/text_games.h"
 #include "pgn/standard/standard_reading.h"
 
 namespace quorvel {
@@ -20,31 +21,40 @@ constexpr std::size_t kChunksPerThread = 8;
 constexpr std::size_t kMinChunkSize = std::size_t{256} << 10;
 constexpr std::size_t kMaxChunkSize = std::size_t{4} << 20;
 
-// The reading, where the stack has room for it.
-TGameList Read(std::string_view text, const TParseOptions& options) {
+}  // namespace
+
+std::size_t ReadingThreads(std::size_t textSize, const TParseOptions& options) {
   const std::size_t smallest = options.chunkSize != 0 ? options.chunkSize : kMinChunkSize;
-  std::size_t threads = 1;
-  if (text.size() > smallest && !MemoryLimited()) {
-    threads = options.threads != 0 ? options.threads : UsableThreadCount();
-  }
-  const std::size_t chunkSize =
-      options.chunkSize != 0
-          ? options.chunkSize
-          : std::clamp(text.size() / (threads * kChunksPerThread), kMinChunkSize, kMaxChunkSize);
-  if (options.notation == TNotation::standard) {
-    return ReadStandard(text, threads, chunkSize, options.diagnostics);
-  }
-  TSequentialReader reader;
-  if (threads <= 1) return reader.ReadAll(text);
-  return ReadInChunks(text, chunkSize, threads, reader);
+  if (textSize <= smallest || MemoryLimited()) return 1;
+  return options.threads != 0 ? options.threads : UsableThreadCount();
 }
 
-}  // namespace
+std::size_t ChunkSize(std::size_t textSize, const TParseOptions& options, std::size_t threads) {
+  if (options.chunkSize != 0) return options.chunkSize;
+  return std::clamp(textSize / (threads * kChunksPerThread), kMinChunkSize, kMaxChunkSize);
+}
 
 TGameList ParseGames(std::string_view text) { return ParseGames(text, {}); }
 
 TGameList ParseGames(std::string_view text, const TParseOptions& options) {
-  return WithStackRoom([&] { return Read(text, options); });
+  // The reading, where the stack has room for it.
+  return WithStackRoom([&] {
+    if (options.notation == TNotation::standard) {
+      const std::size_t threads = ReadingThreads(text.size(), options);
+      return ReadStandard(text, threads, ChunkSize(text.size(), options, threads),
+                          options.diagnostics);
+    }
+    TSequentialReader reader;
+    return ReadTextGames(text, options, reader, nullptr);
+  });
+}
+
+TGameList ReadTextGames(std::string_view text, const TParseOptions& options,
+                        TSequentialReader& reader, std::vector<TGameBounds>* bounds) {
+  const std::size_t threads = ReadingThreads(text.size(), options);
+  if (threads <= 1) return reader.ReadAll(text, bounds);
+  return ReadInChunks(text, ChunkSize(text.size(), options, threads), threads, reader,
+                      TChunkStart::published, bounds);
 }
 
 }  // namespace quorvel

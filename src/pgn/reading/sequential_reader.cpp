@@ -22,9 +22,13 @@ TSequentialReader::TSequentialReader()
       splitter_(Matcher(TSearch::searchFullMove), Matcher(TSearch::searchMove)),
       gameSearch_(std::move(matchers_[static_cast<std::size_t>(TSearch::searchGame)]), splitter_) {}
 
-TGameList TSequentialReader::ReadAll(std::string_view text) {
+TGameList TSequentialReader::ReadAll(std::string_view text, std::vector<TGameBounds>* bounds) {
   TGameList games;
   for (auto match = FindGame(text, 0); match; match = FindNextGame()) {
+    if (bounds != nullptr) {
+      const auto start = static_cast<std::size_t>(match->text.data() - text.data());
+      bounds->push_back({start, start + match->text.size()});
+    }
     FillGame(*match, games.emplace_back());
   }
   return games;

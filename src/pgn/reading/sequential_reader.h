@@ -17,6 +17,12 @@
 
 namespace quorvel {
 
+// Where a game's match lies in the text it was found in.
+struct TGameBounds {
+  std::size_t start = 0;
+  std::size_t end = 0;
+};
+
 // The reader on one thread: the five matchers, made in TSearch order, with
 // the game search's behind the game scanner (game_scanner.h), and the
 // searches of the reading algorithm on them. Not shared between threads.
@@ -24,8 +30,9 @@ class TSequentialReader {
  public:
   TSequentialReader();
 
-  // Every game of `text`, one after another.
-  TGameList ReadAll(std::string_view text);
+  // Every game of `text`, one after another; where their matches lie
+  // appended to `bounds` when given.
+  TGameList ReadAll(std::string_view text, std::vector<TGameBounds>* bounds = nullptr);
 
   // The first game of `text` that starts at `from` or later, as the game
   // search finds it from there; none when there is none. An empty text

@@ -1,5 +1,5 @@
 // A user's program: writes a game to a file with TFile, reads it back and
-// parses it, then reads a file that is not there.
+// parses it, streams it with ReadGames, then reads a file that is not there.
 
 #include <quorvel/quorvel.h>
 
@@ -17,6 +17,10 @@ int main(int argc, char* argv[]) {
     for (std::string_view line : game.TagPairs) std::cout << line << '\n';
     for (const quorvel::TGroups& move : game.Moves) std::cout << move[quorvel::groupSquare] << ' ';
     std::cout << '\n';
+  }
+  for (const quorvel::TChessGame& game : quorvel::ReadGames(argv[1])) {
+    std::cout << game.TagPairs.Find("White") << ' ' << game.Moves.Count() << ' ' << game.Termination
+              << '\n';
   }
   try {
     std::cout << quorvel::TFile::ReadText("/nonexistent/x");

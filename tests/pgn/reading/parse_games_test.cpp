@@ -9,10 +9,25 @@
 #include "support/describe_games.h"
 #include "support/expect_throw.h"
 #include "support/files.h"
+#include "support/streamed_games.h"
 
 namespace quorvel {
 
 namespace {
+
+// The games of ParseGames(text), described. Streamed in windows of a few
+// bytes, read a few at a time, every case gives these games too.
+std::vector<TGameLines> ReadAndStream(std::string_view text) {
+  const std::vector<TGameLines> games = DescribeGames(ParseGames(text));
+  for (const std::size_t window : {1, 2, 5, 16, 41}) {
+    SCOPED_TRACE("window " + std::to_string(window));
+    EXPECT_EQ(DescribeGames(StreamedGames(text, {.threads = 1, .windowSize = window}, 3)), games);
+    EXPECT_EQ(
+        DescribeGames(StreamedGames(text, {.threads = 3, .chunkSize = 7, .windowSize = window})),
+        games);
+  }
+  return games;
+}
 
 TEST(ParseGamesTest, ReadsTagsMovesAndTermination) {
   const TGameList games = ParseGames(ReadFile(FixturePath("casual_game.pgn")));
@@ -40,7 +55,7 @@ TEST(ParseGamesTest, ReadsGamesInTextOrderAndSkipsWhatIsAround) {
       "[Event \"A\"]\n1. e4 e5 2. O-O-O O-O 0-1\n"
       "between\n"
       "[Event \"B\"]\n[Round \"2\"]\n1. d8=Q+ exd8=N# 1/2-1/2 trailing";
-  EXPECT_EQ(DescribeGames(ParseGames(text)),
+  EXPECT_EQ(ReadAndStream(text),
             (std::vector<std::vector<std::string>>{
                 {"Event=A", "|||e4||", "|||e5||", "|||O-O-O||", "|||O-O||", "0-1"},
                 {"Event=B", "Round=2", "|||d8|=Q|+", "|e|x|d8|=N|#", "1/2-1/2"},
@@ -51,9 +66,9 @@ TEST(ParseGamesTest, CarriageReturnsAreWhitespace) {
   std::string lineFeeds = ReadFile(FixturePath("casual_game.pgn"));
   std::string crlf;
   for (char c : lineFeeds) crlf.append(c == '\n' ? "\r\n" : std::string(1, c));
-  EXPECT_EQ(DescribeGames(ParseGames(crlf)), DescribeGames(ParseGames(lineFeeds)));
+  EXPECT_EQ(ReadAndStream(crlf), ReadAndStream(lineFeeds));
   // A tag value that spans lines keeps its carriage return.
-  EXPECT_EQ(DescribeGames(ParseGames("[Event \"a\r\nb\"]\r\n1. e4 *"))[0][0], "Event=a\r\nb");
+  EXPECT_EQ(ReadAndStream("[Event \"a\r\nb\"]\r\n1. e4 *")[0][0], "Event=a\r\nb");
 }
 
 // What the rules make of texts that break the notation, or bend it.
@@ -94,12 +109,14 @@ TEST(ParseGamesTest, FollowsTheNotationsRulesAtItsEdges) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(DescribeGames(ParseGames(c.text)), c.games);
+    EXPECT_EQ(ReadAndStream(c.text), c.games);
   }
 }
 
 TEST(ParseGamesTest, EmptyTextIsAnError) {
   ExpectThrowMessage<ERegexError>([] { ParseGames(""); }, "Input string is empty");
+  ExpectThrowMessage<ERegexError>([] { StreamedGames("", {.windowSize = 4}); },
+                                  "Input string is empty");
 }
 
 TEST(ParseGamesTest, ReadsAGameOfAMillionHalfMoves) {
@@ -110,6 +127,10 @@ TEST(ParseGamesTest, ReadsAGameOfAMillionHalfMoves) {
   text.append("1/2-1/2");
   const TGameList games = ParseGames(text);
   ASSERT_EQ(games.size(), 1u);
+  // Streamed, the window grows until it holds the game.
+  const TGameList streamed = StreamedGames(text, {.windowSize = std::size_t{64} << 10});
+  ASSERT_EQ(streamed.size(), 1u);
+  EXPECT_EQ(streamed[0].Moves.Count(), 1'000'000u);
   const TMoveList& moves = games[0].Moves;
   ASSERT_EQ(moves.Count(), 1'000'000u);
   EXPECT_EQ(moves[0][groupSquare], "f3");
