@@ -1,33 +1,41 @@
 #!/usr/bin/env bash
-# Growth and hostile inputs: the program's cost per input byte (whole
-# process, standard output to /dev/null, median of the runs) on made-up
-# corpora of 10M, 100M and 1G, runs interleaved; its peak resident memory
-# per input byte; a 2.5G input (past 2^31 bytes) made of 25 copies of the
-# 100M corpus, whose report must equal 25 copies of that corpus's report
-# (compared by checksum, streaming); and inputs made to be hard, each against
-# the cost per byte of the 100M corpus, with chains of tag pairs at two sizes,
-# whose cost per byte must not grow.
+# Growth, streaming and hostile inputs: the program's cost per input byte
+# (whole process, standard output to /dev/null, median of the runs) on
+# made-up corpora of 10M, 100M and 1G, runs interleaved; its peak resident
+# memory per input byte; COPIES (default 24) copies of the real 100M corpus
+# (2.4G, past 2^31 bytes) streamed from the file, from a pipe, as zstd and
+# under a 1 GiB address-space limit, each report compared with COPIES
+# copies of the corpus's report (by checksum, streaming), each run's peak
+# memory, and the library's ReadGames alone (bench/stream_games) on it; on
+# request, HUGE copies of it (320: about 33 GB, more than this machine's
+# memory), from the file once to /dev/null, its time and peak memory; and
+# inputs made to be hard, each against the cost per byte of the 100M corpus,
+# with chains of tag pairs at two sizes, whose cost per byte must not grow.
 #
-#   bench/scale.sh BUILD_DIR [RUNS] [SIZES]
+#   bench/scale.sh BUILD_DIR [RUNS] [SIZES] [COPIES] [HUGE]
 #
 # RUNS per input, default 3; SIZES of the made-up corpora, default
-# "10M 100M 1G" (the last is the base of the 2.5G input when it is 100M,
-# else the largest is repeated 25 times). Files go to $TMPDIR/quorvel-bench
-# (default /tmp); the large and hostile ones are removed at the end, the
-# made-up corpora are kept for the next run.
+# "10M 100M 1G"; HUGE, default 0, none. Without the shared corpus beside the
+# project the made-up 100M corpus is repeated instead. Files go to
+# $TMPDIR/quorvel-bench (default /tmp); the large and hostile ones are
+# removed at the end (the huge one needs that much free disk for a while),
+# the corpora are kept for the next run.
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
 runs=${2:-3}
 read -r -a sizes <<<"${3:-10M 100M 1G}"
+copies=${4:-24}
+huge_copies=${5:-0}
 work=${TMPDIR:-/tmp}/quorvel-bench
 mkdir -p "$work"
 quorvel=$build/quorvel
 measure=$work/scale.time
 big=$work/repeated.pgn
+huge=$work/huge.pgn
 base_report=$work/repeated-base.report
 hostile=()
-trap 'rm -f "$measure" "$big" "$base_report" "${hostile[@]}"' EXIT
+trap 'rm -f "$measure" "$big" "$big.zst" "$huge" "$base_report" "${hostile[@]}"' EXIT
 df -h "$work" | tail -n 1
 
 # One run to /dev/null: wall time in seconds and peak resident KiB.
@@ -47,7 +55,7 @@ median() { sort -g | awk '{ value[NR] = $1 } END { print value[int((NR + 1) / 2)
 # spread_first=1 the first file runs again after each of the others, so that
 # its short runs sample the same stretch of time as their long ones: the
 # machine's speed drifts.
-declare -a per_byte
+declare -a per_byte seconds_of
 spread_first=0
 measure_files() {
   local -a files=("$@") results=()
@@ -62,12 +70,14 @@ measure_files() {
     done
   done
   per_byte=()
+  seconds_of=()
   for i in "${!files[@]}"; do
     local bytes seconds rss
     bytes=$(stat -c %s "${files[i]}")
     seconds=$(cut -d ' ' -f 1 <<<"${results[i]%$'\n'}" | median)
     rss=$(cut -d ' ' -f 2 <<<"${results[i]%$'\n'}" | median)
     per_byte+=("$(awk "BEGIN { print $seconds * 1e9 / $bytes }")")
+    seconds_of+=("$seconds")
     printf '%-40s %12d %9.3f %8.2f %10.2f\n' "$(basename "${files[i]}")" "$bytes" "$seconds" \
       "${per_byte[-1]}" "$(awk "BEGIN { print $rss * 1024 / $bytes }")"
   done
@@ -92,25 +102,81 @@ done
 reference=${growth[0]}
 for i in "${!sizes[@]}"; do [ "${sizes[i]}" = 100M ] && reference=${growth[i]}; done
 
-echo "== 25 copies of one corpus"
-base=${corpora[-1]}
-for i in "${!sizes[@]}"; do [ "${sizes[i]}" = 100M ] && base=${corpora[i]}; done
-"$quorvel" "$base" >"$base_report"
-for ((copy = 0; copy < 25; copy++)); do cat "$base"; done >"$big"
-expected=$(for ((copy = 0; copy < 25; copy++)); do cat "$base_report"; done | md5sum | cut -d ' ' -f 1)
-rm -f "$base_report"
-start=$EPOCHREALTIME
-actual=$(/usr/bin/time -f %M -o "$measure" "$quorvel" "$big" | md5sum | cut -d ' ' -f 1)
-end=$EPOCHREALTIME
-big_bytes=$(stat -c %s "$big")
-printf '%d bytes (2^31 = 2147483648) in %.1f s, %.2f ns/byte, rss/input %.2f\n' "$big_bytes" \
-  "$(awk "BEGIN { print $end - $start }")" \
-  "$(awk "BEGIN { print ($end - $start) * 1e9 / $big_bytes }")" \
-  "$(awk "BEGIN { print $(tail -n 1 "$measure") * 1024 / $big_bytes }")"
-if [ "$actual" = "$expected" ]; then
-  echo "report equals 25 copies of the base report (md5 $actual)"
+echo "== $copies copies of one corpus, streamed"
+folder=$(cd "$(dirname "$0")/../.." && pwd)/shared/corpus/real
+base=$work/real-100M.pgn
+if [ -d "$folder" ]; then
+  [ -f "$base" ] || "$build/bench/corpus_builder" --real "$folder" 100M "$base"
 else
-  echo "REPORT DIFFERS: md5 $actual, expected $expected"
+  base=$work/generated-100M.pgn
+  [ -f "$base" ] || "$build/bench/corpus_builder" 100M "$base"
+fi
+"$quorvel" "$base" >"$base_report"
+for ((copy = 0; copy < copies; copy++)); do cat "$base"; done >"$big"
+big_bytes=$(stat -c %s "$big")
+expected=$(for ((copy = 0; copy < copies; copy++)); do cat "$base_report"; done | md5sum | cut -d ' ' -f 1)
+rm -f "$base_report"
+zstd -q -T0 -3 "$big" -o "$big.zst"
+
+# One run of a way of reading (a command line with INPUT for the input),
+# its report checked: seconds, peak resident MiB of quorvel, and whether the
+# report equals the expected copies.
+run_checked() {
+  local label=$1 command=$2 start end actual
+  start=$EPOCHREALTIME
+  actual=$(bash -c "$command" | md5sum | cut -d ' ' -f 1)
+  end=$EPOCHREALTIME
+  printf '%-28s %8.1f s %8.0f MiB  %s\n' "$label" "$(awk "BEGIN { print $end - $start }")" \
+    "$(awk "BEGIN { print $(tail -n 1 "$measure") / 1024 }")" \
+    "$([ "$actual" = "$expected" ] && echo "report equals $copies copies" || echo "REPORT DIFFERS")"
+}
+timed="/usr/bin/time -f %M -o $measure"
+echo "$big_bytes bytes (2^31 = 2147483648), $(stat -c %s "$big.zst") as zstd"
+run_checked "file" "$timed $quorvel $big"
+run_checked "pipe" "cat $big | $timed $quorvel /dev/stdin"
+run_checked "zstd file" "$timed $quorvel $big.zst"
+run_checked "file, --as=1073741824" "$timed prlimit --as=1073741824 $quorvel $big"
+
+# Beside the checked runs, to /dev/null: the cost per byte against the
+# corpus's own, and zstd against the plain file.
+echo "-- to /dev/null"
+header
+measure_files "$base" "$big" "$big.zst"
+printf 'per-byte cost of %s copies / of one: %.3f; time of zstd / of the plain file: %.3f\n' \
+  "$copies" \
+  "$(awk "BEGIN { print ${per_byte[1]} / ${per_byte[0]} }")" \
+  "$(awk "BEGIN { print ${seconds_of[2]} / ${seconds_of[1]} }")"
+
+echo "-- the library alone: ReadGames (bench/stream_games)"
+read -r -a one < <("$build/bench/stream_games" --whole "$base" | tr -cd '0-9 \n' | xargs)
+start=$EPOCHREALTIME
+read -r -a all < <(/usr/bin/time -f %M -o "$measure" "$build/bench/stream_games" "$big" |
+  tr -cd '0-9 \n' | xargs)
+end=$EPOCHREALTIME
+same=yes
+for i in 0 1 2; do [ "${all[i]}" = $((one[i] * copies)) ] || same=no; done
+printf 'games %d, tag lines %d, moves %d in %.1f s, %.0f MiB; %s copies of the corpus: %s\n' \
+  "${all[0]}" "${all[1]}" "${all[2]}" "$(awk "BEGIN { print $end - $start }")" \
+  "$(awk "BEGIN { print $(tail -n 1 "$measure") / 1024 }")" "$copies" "$same"
+rm -f "$big.zst"
+
+if [ "$huge_copies" -gt 0 ]; then
+  echo "== $huge_copies copies of the corpus, larger than memory"
+  for ((copy = 0; copy < huge_copies / copies; copy++)); do cat "$big"; done >"$huge"
+  for ((copy = 0; copy < huge_copies % copies; copy++)); do cat "$base"; done >>"$huge"
+  rm -f "$big"
+  huge_bytes=$(stat -c %s "$huge")
+  # To /dev/null: its report would be some seven times its size, and
+  # handed to a pipe in 256-byte write calls it would take an hour.
+  start=$EPOCHREALTIME
+  /usr/bin/time -f %M -o "$measure" "$quorvel" "$huge" >/dev/null
+  end=$EPOCHREALTIME
+  printf '%d bytes (%s GiB of memory here) in %.1f s, %.2f ns/byte, %.0f MiB\n' \
+    "$huge_bytes" "$(awk '/MemTotal/ { printf "%.1f", $2 / 1048576 }' /proc/meminfo)" \
+    "$(awk "BEGIN { print $end - $start }")" \
+    "$(awk "BEGIN { print ($end - $start) * 1e9 / $huge_bytes }")" \
+    "$(awk "BEGIN { print $(tail -n 1 "$measure") / 1024 }")"
+  rm -f "$huge"
 fi
 rm -f "$big"
 
