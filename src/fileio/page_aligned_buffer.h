@@ -10,16 +10,19 @@
 #include <memory>
 #include <new>
 
+#include "common/allocation_failure.h"
+
 namespace quorvel {
 
 class TPageAlignedBuffer {
  public:
   static constexpr std::size_t kAlignment = 4096;
 
-  // Raises std::bad_alloc when the memory cannot be had.
+  // Raises TAllocationFailure, a std::bad_alloc, when the memory cannot be
+  // had.
   explicit TPageAlignedBuffer(std::size_t size)
       : data_(static_cast<char*>(std::aligned_alloc(kAlignment, Rounded(size)))), size_(size) {
-    if (data_ == nullptr) throw std::bad_alloc();
+    if (data_ == nullptr) RaiseAllocationFailure();
   }
 
   char* Data() const { return data_.get(); }

@@ -38,14 +38,9 @@ TEST_F(Faults, ReportsMoreGamesThanItsAddressSpaceLimitCouldHoldAtOnce) {
   EXPECT_EQ(games.exitStatus, 0);
   EXPECT_EQ(games.standardError, "");
   const std::string report =
-      "White=
-a=b
-0. PIECE=[] DISAMBIGUATION=[] CAPTURE=[] SQUARE=[e4] PROMOTION=[] CHECK=[] "
-      "
-*
-";
-  const std::size_t count = kManySmallGamesSize / std::string_view("[a \"b\"] 1. e4 *
-").size();
+      "White=\na=b\n0. PIECE=[] DISAMBIGUATION=[] CAPTURE=[] SQUARE=[e4] PROMOTION=[] CHECK=[] "
+      "\n*\n";
+  const std::size_t count = kManySmallGamesSize / std::string_view("[a \"b\"] 1. e4 *\n").size();
   EXPECT_EQ(games.standardOutput.size(), count * report.size());
   EXPECT_TRUE(games.standardOutput == Repeat(report, count));
 }

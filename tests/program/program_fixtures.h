@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,6 +60,16 @@ inline constexpr rlim_t kManySmallGamesLimit = rlim_t{192} << 20;
 inline std::string ManySmallGames() {
   constexpr std::string_view kGame = "[a \"b\"] 1. e4 *\n";
   return Repeat(kGame, kManySmallGamesSize / kGame.size());
+}
+
+// A file of a gigabyte whose first tag value runs on to its end, most of its
+// bytes held by no block of the disk: a match attempt that the reading must
+// hold whole, which an address-space limit of kManySmallGamesLimit cannot.
+inline constexpr std::uintmax_t kOpenTagValueSize = std::uintmax_t{1} << 30;
+
+inline void WriteOpenTagValue(const std::string& path) {
+  WriteFile(path, "[a \"");
+  std::filesystem::resize_file(path, kOpenTagValueSize);
 }
 
 inline constexpr const char* kAddr2line = "/usr/bin/addr2line";

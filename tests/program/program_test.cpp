@@ -155,8 +155,8 @@ TEST_F(Program, ReadsAFileLargerThanItsAddressSpaceLimit) {
 #if defined(QUORVEL_UNDER_SANITIZER)
   GTEST_SKIP() << "the sanitizer needs more address space than the limit leaves";
 #endif
-  constexpr std::uintmax_t kSize = std::uintmax_t{1} << 30;
-  constexpr rlim_t kLimit = rlim_t{256} << 20;
+  constexpr std::uintmax_t kSize = kOpenTagValueSize;
+  constexpr rlim_t kLimit = kManySmallGamesLimit;
   TTempDir folder;
   const std::string game = "[a \"b\"] 1. e4 *\n";
   const std::string report =
@@ -170,8 +170,7 @@ TEST_F(Program, ReadsAFileLargerThanItsAddressSpaceLimit) {
   ExpectReport(RunQuorvel({.arguments = {games}, .addressSpaceLimit = kLimit}), report + report);
 
   const std::string value = folder.Path("value.pgn");
-  WriteFile(value, "[a \"");
-  std::filesystem::resize_file(value, kSize);
+  WriteOpenTagValue(value);
   ExpectError(RunQuorvel({.arguments = {value}, .addressSpaceLimit = kLimit}),
               "EOutOfMemory: Out of memory");
 }

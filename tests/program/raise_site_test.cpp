@@ -126,9 +126,9 @@ TEST_F(RaiseSite, IsTheAllocationsCallerWhenMemoryRunsOut) {
   GTEST_SKIP() << "the sanitizer reserves more address space than the limit leaves";
 #endif
   TTempDir folder;
-  WriteFile(folder.Path("games.pgn"), ManySmallGames());
+  WriteOpenTagValue(folder.Path("value.pgn"));
   const TRunResult result = RunQuorvel(
-      {.arguments = {folder.Path("games.pgn")}, .addressSpaceLimit = kManySmallGamesLimit});
+      {.arguments = {folder.Path("value.pgn")}, .addressSpaceLimit = kManySmallGamesLimit});
   EXPECT_EQ(result.exitStatus, kErrorStatus);
   EXPECT_NE(result.standardError.find("\nEOutOfMemory: Out of memory\n"), std::string::npos)
       << result.standardError;
