@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace quorvel {
@@ -9,17 +10,14 @@ namespace quorvel {
 // The byte sets of the patterns' classes, as matcher.h defines them: \s is
 // tab, line feed, form feed, carriage return and space; \w is digits,
 // letters and "_"; \d is digits. Bytes above 127 are in none of them.
-// As one look-up, since the reader asks it of nearly every byte of move
-// text.
-inline constexpr std::array<bool, 256> kPatternSpaceBytes = [] {
-  std::array<bool, 256> space{};
-  for (const char byte : {' ', '\t', '\n', '\f', '\r'})
-    space[static_cast<unsigned char>(byte)] = true;
-  return space;
-}();
-
+// As one test of a bit, since the reader asks it of nearly every byte of
+// move text: the bits of the five bytes, all below 64.
 constexpr bool IsPatternSpace(char byte) {
-  return kPatternSpaceBytes[static_cast<unsigned char>(byte)];
+  constexpr std::uint64_t kSpaces = std::uint64_t{1} << ' ' | std::uint64_t{1} << '\t' |
+                                    std::uint64_t{1} << '\n' | std::uint64_t{1} << '\f' |
+                                    std::uint64_t{1} << '\r';
+  const auto value = static_cast<unsigned char>(byte);
+  return value <= ' ' && ((kSpaces >> value) & 1) != 0;
 }
 
 constexpr bool IsPatternDigit(char byte) { return byte >= '0' && byte <= '9'; }
