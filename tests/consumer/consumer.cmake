@@ -14,7 +14,7 @@ endfunction()
 # run_consumer(PROGRAM): runs the built consumer and checks what it writes.
 function(run_consumer program)
   run(${program} ${QUORVEL_WORK_DIR}/game.pgn)
-  set(expected "Anna 4 1-0\nWhite=Anna\ne4 e5 h5 c6 \nAnna 4 1-0\nENOENT\n${QUORVEL_VERSION}\n")
+  set(expected "Anna 4 1-0\nWhite=Anna\ne4 e5 h5 c6 \nAnna 4 1-0\nAnna 4 1-0\nENOENT\n${QUORVEL_VERSION}\n")
   if(NOT output STREQUAL expected)
     message(FATAL_ERROR "${program} wrote:\n${output}\nnot:\n${expected}")
   endif()
