@@ -30,7 +30,10 @@ TFileDescriptor OpenLocked(std::string_view path, int flags, TRaise raise) {
   // The system would take a path with a zero byte as ending there, and open
   // another file than the one named.
   if (path.find('\0') != std::string_view::npos) raise(path, EINVAL);
-  TFileDescriptor file(open(std::string(path).c_str(), flags | O_CLOEXEC, kCreateMode));
+  // The name outlives the open: freeing a temporary copy before errno is
+  // read may change it.
+  const std::string name(path);
+  TFileDescriptor file(open(name.c_str(), flags | O_CLOEXEC, kCreateMode));
   if (!file.IsOpen()) raise(path, errno);
   if (flock(file.Get(), LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EDEADLK)) {
     raise(path, errno);
