@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Instructions per input byte of ParseGames with one thread (callgrind, the
 # stable figure on a shared machine): once over 10M of made-up games, 10M of
-# real ones, and each hostile input of scale.sh, those of 100M there at 10M.
+# real ones, and each hostile input of scale.sh, those of 100M there at 10M;
+# and in the standard notation once over 10M of the mixed corpus.
 # Counts only the call (ParseOnce in parse_once.cpp), not the file's
 # reading or the games' release.
 #
@@ -40,18 +41,32 @@ head -c 10M /dev/zero | tr '\0' '[' >"${hostile[3]}"
 awk 'BEGIN { for (i = 100000; i > 0; i--) printf "[Tag%d \"value %d\"]\n", i, i
   print "1. e4 *" }' >"${hostile[4]}"
 inputs+=("${hostile[@]}")
+standard=()
+if [ -d "$real_dir" ]; then
+  standard=("$work/mixed-10M.pgn")
+  [ -f "${standard[0]}" ] || "$build/bench/corpus_builder" --mixed "$real_dir" 10M "${standard[0]}"
+fi
 
 printf '%-32s %12s %14s %10s\n' input bytes instructions per-byte
-for input in "${inputs[@]}"; do
-  name=$(basename "$input" .pgn)
-  profile=$out/$name.callgrind
+count() {
+  local name=$1
+  shift
+  local input=${*: -1}
+  local profile=$out/$name.callgrind
   valgrind --tool=callgrind --callgrind-out-file="$profile" \
-    --toggle-collect='quorvel::ParseOnce(*)' "$build/bench/parse_once" "$input" \
+    --toggle-collect='quorvel::ParseOnce(*)' "$build/bench/parse_once" "$@" \
     >/dev/null 2>"$out/$name.log"
   bytes=$(stat -c %s "$input")
   instructions=$(awk '/^summary:/ { print $2 }' "$profile")
   printf '%-32s %12d %14d %10.2f\n' "$name" "$bytes" "$instructions" \
     "$(awk "BEGIN { print $instructions / $bytes }")"
   [ -n "$profiles" ] && cp "$profile" "$profiles/"
+  return 0
+}
+for input in "${inputs[@]}"; do
+  count "$(basename "$input" .pgn)" "$input"
+done
+for input in "${standard[@]}"; do
+  count "$(basename "$input" .pgn)-standard" --standard "$input"
 done
 rm -f "${hostile[@]}"
