@@ -248,16 +248,7 @@ TEST_F(CompressedInputTest, InterruptEndsAReadThatWaitsForCompressedBytes) {
   const std::string stream = GzipMember(kGame);
   ASSERT_TRUE(WriteAll(pipe.Writing(), stream.substr(0, 10)));
   const std::unique_ptr<TInput> input = OpenInput(pipe.Reading());
-  std::future<int> reading = std::async(std::launch::async, [&] {
-    char buffer[16];
-    try {
-      while (input->Read(buffer, sizeof buffer) > 0) {
-      }
-    } catch (const EReadError& error) {
-      return error.ErrorCode();
-    }
-    return 0;
-  });
+  std::future<int> reading = ReadUntilFailure(*input);
   EXPECT_EQ(reading.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
   input->Interrupt();
   EXPECT_EQ(reading.get(), ECANCELED);

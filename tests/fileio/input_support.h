@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <future>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@
 #include "compressed_text.h"
 #include "fileio/file_descriptor.h"
 #include "fileio/input.h"
+#include "quorvel/common/exceptions.h"
 
 namespace quorvel {
 
@@ -27,6 +29,21 @@ inline std::string ReadToEnd(TInput& input, std::size_t chunk = 4096) {
     text.append(buffer.data(), done);
   }
   return text;
+}
+
+// Reads `input` on a thread of its own until it ends or fails: the future
+// holds the error's number, or 0 when the input ended.
+inline std::future<int> ReadUntilFailure(TInput& input) {
+  return std::async(std::launch::async, [&input] {
+    char buffer[16];
+    try {
+      while (input.Read(buffer, sizeof buffer) > 0) {
+      }
+    } catch (const EReadError& error) {
+      return error.ErrorCode();
+    }
+    return 0;
+  });
 }
 
 // Reads until `size` bytes are there or the input ends; returns how many.

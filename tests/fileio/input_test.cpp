@@ -163,17 +163,8 @@ TEST_F(InputTest, InterruptEndsAReadThatWaitsForAPipe) {
   // More than the first bytes that tell whether the stream is compressed.
   ASSERT_TRUE(WriteAll(pipe.Writing(), "[White"));
   const std::unique_ptr<TInput> input = OpenInput(pipe.Reading());
-  std::future<int> reading = std::async(std::launch::async, [&] {
-    char buffer[16];
-    try {
-      // The first bytes, then a wait for more that never come.
-      while (input->Read(buffer, sizeof buffer) > 0) {
-      }
-    } catch (const EReadError& error) {
-      return error.ErrorCode();
-    }
-    return 0;
-  });
+  // The first bytes, then a wait for more that never come.
+  std::future<int> reading = ReadUntilFailure(*input);
   EXPECT_EQ(reading.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
   input->Interrupt();
   EXPECT_EQ(reading.get(), ECANCELED);

@@ -17,46 +17,24 @@
 #include "support/expect_throw.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
+#include "support/text_input.h"
 
 namespace quorvel {
 
 namespace {
-
-// Gives `text` in pieces of at most `piece` bytes, then raises EReadError
-// with `failure` as its number, or ends when that is 0.
-class TScriptedInput final : public TInput {
- public:
-  TScriptedInput(std::string text, std::size_t piece, int failure)
-      : text_(std::move(text)), piece_(piece), failure_(failure) {}
-
-  std::size_t Read(char* buffer, std::size_t size) override {
-    const std::size_t count = std::min({size, piece_, text_.size() - given_});
-    if (count == 0 && failure_ != 0) throw EReadError("Stream read error", failure_);
-    std::memcpy(buffer, text_.data() + given_, count);
-    given_ += count;
-    return count;
-  }
-  void Interrupt() noexcept override {}
-
- private:
-  std::string text_;
-  std::size_t piece_;
-  int failure_;
-  std::size_t given_ = 0;
-};
 
 TEST(ReadAheadTest, GivesTheBytesAndTheEndOfTheInnerInput) {
   const std::string text = VariedText(9 << 20);
   for (const std::size_t piece : {std::size_t{1} << 20, std::size_t{77777}, std::size_t{1} << 24}) {
     for (const std::size_t chunk : {std::size_t{4096}, std::size_t{3} << 20}) {
       SCOPED_TRACE(testing::Message() << piece << " " << chunk);
-      TReadAhead input(std::make_unique<TScriptedInput>(text, piece, 0));
+      TReadAhead input(std::make_unique<TTextInput>(text, piece));
       EXPECT_EQ(ReadToEnd(input, chunk), text);
       char byte;
       EXPECT_EQ(input.Read(&byte, 1), 0u);
     }
   }
-  TReadAhead empty(std::make_unique<TScriptedInput>("", 1, 0));
+  TReadAhead empty(std::make_unique<TTextInput>("", 1));
   EXPECT_EQ(ReadToEnd(empty), "");
 }
 
@@ -64,7 +42,7 @@ TEST(ReadAheadTest, RaisesTheInnerErrorAfterEveryByteBeforeIt) {
   for (const std::size_t size : {std::size_t{0}, std::size_t{1000}, std::size_t{5} << 20}) {
     SCOPED_TRACE(size);
     const std::string text = VariedText(size);
-    TReadAhead input(std::make_unique<TScriptedInput>(text, 65536, EIO));
+    TReadAhead input(std::make_unique<TTextInput>(text, 65536, text.size(), EIO));
     std::string read;
     std::string buffer(100000, '\0');
     try {
@@ -82,7 +60,7 @@ TEST(ReadAheadTest, RaisesTheInnerErrorAfterEveryByteBeforeIt) {
 }
 
 TEST(ReadAheadTest, AReadAfterInterruptIsAReadError) {
-  TReadAhead input(std::make_unique<TScriptedInput>(VariedText(1 << 20), 4096, 0));
+  TReadAhead input(std::make_unique<TTextInput>(VariedText(1 << 20), 4096));
   input.Interrupt();
   char byte;
   try {
