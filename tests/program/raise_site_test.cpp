@@ -105,9 +105,11 @@ TEST_F(RaiseSite, IsTheCallerOfTheOpenErrorsHelper) {
     ASSERT_TRUE(held.IsOpen());
     result = RunQuorvel({.arguments = {path}});
   }
+  // The locked open, or the input that opens the file where the optimiser
+  // puts the locked open inside it.
   ExpectRaisedIn(result, "EFOpenError: Unable to open file \"" + path + "\": Try again",
                  {"quorvel::OpenLocked(", "quorvel::(anonymous namespace)::OpenLocked(",
-                  "quorvel::TFile::ReadText"});
+                  "quorvel::TFile::ReadText", "quorvel::TSource::Open("});
 }
 
 TEST_F(RaiseSite, IsTheOutputBufferForAFailedHandOver) {
