@@ -12,7 +12,7 @@
 #include "pgn/stream/game_stream.h"
 #include "quorvel/common/exceptions.h"
 #include "quorvel/pgn/parse_games.h"
-#include "support/text_input.h"
+#include "text_input.h"
 
 namespace quorvel {
 
