@@ -42,4 +42,13 @@ constexpr std::size_t SpaceEnd(std::string_view text, std::size_t at) {
   return at;
 }
 
+// The move pattern's classes: a file, a rank, a piece letter and the pieces
+// a pawn may promote to.
+constexpr bool IsFile(char byte) { return byte >= 'a' && byte <= 'h'; }
+constexpr bool IsRank(char byte) { return byte >= '1' && byte <= '8'; }
+constexpr bool IsPromotionPiece(char byte) {
+  return byte == 'N' || byte == 'B' || byte == 'R' || byte == 'Q';
+}
+constexpr bool IsPiece(char byte) { return IsPromotionPiece(byte) || byte == 'P' || byte == 'K'; }
+
 }  // namespace quorvel

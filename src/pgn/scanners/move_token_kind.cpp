@@ -8,13 +8,6 @@ namespace quorvel {
 
 namespace {
 
-constexpr bool IsFile(char byte) { return byte >= 'a' && byte <= 'h'; }
-constexpr bool IsRank(char byte) { return byte >= '1' && byte <= '8'; }
-constexpr bool IsPromotionPiece(char byte) {
-  return byte == 'N' || byte == 'B' || byte == 'R' || byte == 'Q';
-}
-constexpr bool IsPiece(char byte) { return IsPromotionPiece(byte) || byte == 'P' || byte == 'K'; }
-
 // Whether `text` is a disambiguation (a file, a rank, a square or nothing)
 // and an optional capture mark.
 bool IsMovePrefix(std::string_view text) {

@@ -4,17 +4,11 @@
 #include <cstddef>
 
 #include "pgn/game/move_record.h"
+#include "pgn/match/pattern_bytes.h"
 
 namespace quorvel {
 
 namespace {
-
-constexpr bool IsFile(char byte) { return byte >= 'a' && byte <= 'h'; }
-constexpr bool IsRank(char byte) { return byte >= '1' && byte <= '8'; }
-constexpr bool IsPromotionPiece(char byte) {
-  return byte == 'N' || byte == 'B' || byte == 'R' || byte == 'Q';
-}
-constexpr bool IsPiece(char byte) { return IsPromotionPiece(byte) || byte == 'P' || byte == 'K'; }
 
 constexpr bool EndsWithSquare(std::string_view text) {
   return text.size() >= 2 && IsFile(text[text.size() - 2]) && IsRank(text.back());
