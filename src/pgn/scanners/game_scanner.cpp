@@ -1,6 +1,7 @@
 #include "pgn/scanners/game_scanner.h"
 
 #include "pgn/match/pattern_bytes.h"
+#include "pgn/scanners/byte_scan.h"
 #include "pgn/scanners/move_tokenizer.h"
 #include "pgn/scanners/tag_pair_scanner.h"
 #include "pgn/scanners/termination_scanner.h"
@@ -54,8 +55,18 @@ bool TGameScanner::Find(std::string_view subject, std::size_t start, std::size_t
   engineHasMatch_ = false;
   scan_.reset();
   failedChains_.BeginSearch(subject, start);
-  for (std::size_t bracket = subject.find('[', start); bracket < limit_ && bracket != kNone;
-       bracket = subject.find('[', bracket + 1)) {
+  // In locals, where the compiler would load them again after every store
+  // of a byte.
+  const std::size_t limit = limit_;
+  const std::size_t horizon = horizon_;
+  for (std::size_t bracket = FindByte(subject, start, '['); bracket < limit && bracket != kNone;
+       bracket = FindByte(subject, bracket + 1, '[')) {
+    // A tag pair's name follows its "[" at once: text that is mostly "["
+    // is passed over here, without a scan.
+    if (bracket < horizon &&
+        (bracket + 1 == subject.size() || !IsPatternWord(subject[bracket + 1]))) {
+      continue;
+    }
     if (failedChains_.Holds(bracket)) continue;
     const std::size_t end = GameEnd(subject, bracket);
     if (end == kUndecided) {

@@ -252,6 +252,11 @@ TEST(ScannersTest, DecideTheGameAttemptWhereItsPathsPart) {
       {"[A \"b\"][C \"d\"] 1. e4 *", "[C \"d\"] 1. e4 *"},
       {"[A \"b\"] [C \"d] 1. e4 *", ""},
       {"[A \"[C \"d\"] 1. e4 *\"] 2. d4 *", "[C \"d\"] 1. e4 *"},
+      // A "[" that no name follows opens no tag pair, wherever it stands.
+      {"[[[A \"b\"] 1. e4 *", "[A \"b\"] 1. e4 *"},
+      {"[ [A \"b\"] 1. e4 *[", "[A \"b\"] 1. e4 *"},
+      {"[A \"b\"] 1. e4 *[[", "[A \"b\"] 1. e4 *"},
+      {"[\xc3[\"b\"] 1. e4 *", ""},
       // Only \s is whitespace: a vertical tab or a byte above 127 is part
       // of its token.
       {"[A \"b\"] 1. e4\v 1-0", ""},
@@ -306,6 +311,25 @@ TEST(ScannersTest, DecideByAFailedChainOnlyWhereItFailed) {
   ASSERT_TRUE(later);
   EXPECT_EQ(later->text, chain.substr(8));
   const TGameOutcome none = game.scanner.FindGameBefore(chain, 1, 8, 20);
+  EXPECT_TRUE(none.decided);
+  EXPECT_FALSE(none.match);
+}
+
+// A "[" with no name after it is passed over before the horizon only: from
+// there on, the search is not decided.
+TEST(ScannersTest, PassOverBracketsWithoutANameBeforeTheHorizonOnly) {
+  TGameScannerRig game;
+  const std::string text = "[[ [A \"b\"] 1. e4 * [[ x";
+  const std::size_t gameEnd = text.find('*') + 1;
+  const TGameOutcome atTheSecond = game.scanner.FindGameBefore(text, 0, text.size(), 1);
+  EXPECT_FALSE(atTheSecond.decided);
+  const TGameOutcome first = game.scanner.FindGameBefore(text, 0, text.size(), text.size());
+  EXPECT_TRUE(first.decided);
+  ASSERT_TRUE(first.match);
+  EXPECT_EQ(first.match->text, text.substr(3, gameEnd - 3));
+  const TGameOutcome afterIt = game.scanner.FindGameBefore(text, gameEnd, text.size(), gameEnd + 2);
+  EXPECT_FALSE(afterIt.decided);
+  const TGameOutcome none = game.scanner.FindGameBefore(text, gameEnd, text.size(), text.size());
   EXPECT_TRUE(none.decided);
   EXPECT_FALSE(none.match);
 }
