@@ -18,6 +18,7 @@ work=${TMPDIR:-/tmp}/quorvel-instructions
 mkdir -p "$work"
 [ -n "$profiles" ] && mkdir -p "$profiles"
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+source "$source_dir/bench/hostile_inputs.sh"
 real_dir=$source_dir/../shared/corpus/real
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -28,18 +29,7 @@ if [ -d "$real_dir" ]; then
   inputs+=("$work/real-10M.pgn")
   [ -f "${inputs[1]}" ] || "$build/bench/corpus_builder" --real "$real_dir" 10M "${inputs[1]}"
 fi
-hostile=("$work/long-game.pgn" "$work/tags-moves-comment.pgn" "$work/no-bracket.pgn"
-  "$work/brackets.pgn" "$work/many-tag-pairs.pgn")
-awk 'BEGIN { print "[Event \"Long\"]"
-  for (n = 1; n <= 500000; n++) printf "%d. %s ", n, n % 2 ? "Nf3 Nf6" : "Ng1 Ng8\n"
-  print "1/2-1/2" }' >"${hostile[0]}"
-awk 'BEGIN { for (i = 0; i < 10000; i++) print "[Event \"E\"]"
-  for (n = 1; n <= 50000; n++) printf "%d. e4 e5 ", n
-  print "{no game after all} 1-0" }' >"${hostile[1]}"
-head -c 10M < <(yes '1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 1-0') >"${hostile[2]}"
-head -c 10M /dev/zero | tr '\0' '[' >"${hostile[3]}"
-awk 'BEGIN { for (i = 100000; i > 0; i--) printf "[Tag%d \"value %d\"]\n", i, i
-  print "1. e4 *" }' >"${hostile[4]}"
+write_hostile_inputs "$work" 10M
 inputs+=("${hostile[@]}")
 standard=()
 if [ -d "$real_dir" ]; then

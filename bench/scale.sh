@@ -35,6 +35,7 @@ big=$work/repeated.pgn
 huge=$work/huge.pgn
 base_report=$work/repeated-base.report
 hostile=()
+source "$(dirname "$0")/hostile_inputs.sh"
 trap 'rm -f "$measure" "$big" "$big.zst" "$huge" "$base_report" "${hostile[@]}"' EXIT
 df -h "$work" | tail -n 1
 
@@ -181,18 +182,7 @@ fi
 rm -f "$big"
 
 echo "== hostile inputs, against ${reference} ns/byte"
-hostile=("$work/long-game.pgn" "$work/tags-moves-comment.pgn" "$work/no-bracket.pgn"
-  "$work/brackets.pgn" "$work/many-tag-pairs.pgn")
-awk 'BEGIN { print "[Event \"Long\"]"
-  for (n = 1; n <= 500000; n++) printf "%d. %s ", n, n % 2 ? "Nf3 Nf6" : "Ng1 Ng8\n"
-  print "1/2-1/2" }' >"${hostile[0]}"
-awk 'BEGIN { for (i = 0; i < 10000; i++) print "[Event \"E\"]"
-  for (n = 1; n <= 50000; n++) printf "%d. e4 e5 ", n
-  print "{no game after all} 1-0" }' >"${hostile[1]}"
-head -c 100M < <(yes '1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 1-0') >"${hostile[2]}"
-head -c 100M /dev/zero | tr '\0' '[' >"${hostile[3]}"
-awk 'BEGIN { for (i = 100000; i > 0; i--) printf "[Tag%d \"value %d\"]\n", i, i
-  print "1. e4 *" }' >"${hostile[4]}"
+write_hostile_inputs "$work" 100M
 # Chains of tag pairs that run to the end of the text without a game, with
 # a game in every few of their values, at 10M and at 20M: after each game the
 # next attempt begins on the chain again.
