@@ -17,8 +17,8 @@ namespace quorvel {
 namespace {
 
 constexpr std::uint64_t kSeed = 20240601;
-// Pieces handed to the sink are about this long.
-constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+// Batches of text handed to the sink are about this long.
+constexpr std::size_t kBatchSize = std::size_t{1} << 20;
 constexpr std::string_view kGameSeparator = "\n\n";
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -28,19 +28,19 @@ std::string ReadFile(const std::filesystem::path& path) {
   return contents.str();
 }
 
-// Hands `piece` to the sink once enough has been collected.
-class TPieceWriter {
+// Gathers text and hands it to the sink in batches of about kBatchSize.
+class TBatchWriter {
  public:
-  explicit TPieceWriter(const TCorpusSink& sink) : sink_(sink) {}
-  TPieceWriter(const TPieceWriter&) = delete;
-  TPieceWriter& operator=(const TPieceWriter&) = delete;
-  ~TPieceWriter() {
+  explicit TBatchWriter(const TCorpusSink& sink) : sink_(sink) {}
+  TBatchWriter(const TBatchWriter&) = delete;
+  TBatchWriter& operator=(const TBatchWriter&) = delete;
+  ~TBatchWriter() {
     if (!buffer_.empty()) sink_(buffer_);
   }
 
   std::string& Buffer() { return buffer_; }
   void PassOnWhenFull() {
-    if (buffer_.size() < kPieceSize) return;
+    if (buffer_.size() < kBatchSize) return;
     sink_(buffer_);
     buffer_.clear();
   }
@@ -54,7 +54,7 @@ class TPieceWriter {
 
 void GenerateCorpus(std::size_t size, const TCorpusSink& sink) {
   TGameGenerator generator(kSeed);
-  TPieceWriter writer(sink);
+  TBatchWriter writer(sink);
   std::string game;
   for (std::size_t written = 0;;) {
     game.clear();
@@ -82,7 +82,7 @@ void RealCorpus(const std::string& folder, std::size_t size, const TCorpusSink& 
     }
   }
   if (games.empty()) throw std::runtime_error("no games in " + folder);
-  TPieceWriter writer(sink);
+  TBatchWriter writer(sink);
   for (std::size_t written = 0, next = 0;; next = (next + 1) % games.size()) {
     if (written + games[next].size() > size) break;
     writer.Buffer().append(games[next]);
@@ -103,7 +103,7 @@ void MixedCorpus(const std::string& folder, std::size_t size, const TCorpusSink&
     if (!text.empty()) files.push_back(std::move(text.append(kGameSeparator)));
   }
   if (files.empty()) throw std::runtime_error("no PGN files in " + folder);
-  TPieceWriter writer(sink);
+  TBatchWriter writer(sink);
   for (std::size_t written = 0, next = 0;; next = (next + 1) % files.size()) {
     if (written + files[next].size() > size) break;
     writer.Buffer().append(files[next]);
