@@ -114,7 +114,7 @@ void MixedCorpus(const std::string& folder, std::size_t size, const TCorpusSink&
 
 std::string CorpusText(const std::function<void(const TCorpusSink&)>& build) {
   std::string text;
-  build([&text](std::string_view piece) { text.append(piece); });
+  build([&text](std::string_view batch) { text.append(batch); });
   return text;
 }
 
