@@ -5,6 +5,7 @@
 #include <new>
 
 #include "pgn/game/move_codes.h"
+#include "pgn/game/move_codes_wide.h"
 #include "pgn/game/packed_bytes.h"
 
 namespace quorvel {
@@ -63,17 +64,12 @@ void TMovePacker::Pack(std::span<const TGroups> records) {
   records_ = records;
   whole_.clear();
   allWhole_ = false;
-  // This runs for every move, so mostly in one pass without branches over
-  // all the records, and only in a game with records outside the common
-  // form in a second one that puts in their escapes.
+  // This runs for every move, so mostly in one pass over all the records,
+  // and only in a game with records outside the common form in a second one
+  // that puts in their escapes.
   codes_.resize(records.size());
   std::uint16_t* codes = codes_.data();
-  std::uint32_t uncommon = 0;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    codes[i] = TMoveCodes::Code(records[i]);
-    uncommon |= TMoveCodes::Uncommon(records[i]);
-  }
-  if (uncommon == 0) return;
+  if (!CodeMoves(records, codes)) return;
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (TMoveCodes::Uncommon(records[i]) == 0) continue;
     if (whole_.size() == TMoveCodes::kMaxEscapes) {

@@ -1,7 +1,9 @@
 #include "pgn/reading/sequential_reader.h"
 
 #include "pgn/match/engines.h"
+#include "pgn/scanners/fast_paths.h"
 #include "pgn/scanners/game_scanner.h"
+#include "pgn/scanners/game_termination.h"
 
 namespace quorvel {
 
@@ -69,10 +71,14 @@ void TSequentialReader::FillGame(const TGameMatch& match, TChessGame& game) {
   const std::size_t tagSectionEnd = tagPairs.empty() ? 0 : tagPairs.back().EndIn(match.text);
   const std::span<const TGroups> moves = splitter_.Split(
       match.text, tagSectionEnd, match.scan ? match.scan->moveRecords : std::nullopt);
+  builder_.Build(tagPairs, moves, Termination(match.text, tagSectionEnd), game);
+}
+
+std::string_view TSequentialReader::Termination(std::string_view gameText,
+                                                std::size_t tagSectionEnd) {
+  if constexpr (kFastPaths) return GameTermination(gameText, tagSectionEnd);
   TMatcher& terminationSearch = Matcher(TSearch::searchTermination);
-  const std::string_view termination =
-      terminationSearch.Search(match.text) ? terminationSearch.MatchText(0) : std::string_view{};
-  builder_.Build(tagPairs, moves, termination, game);
+  return terminationSearch.Search(gameText) ? terminationSearch.MatchText(0) : std::string_view{};
 }
 
 }  // namespace quorvel

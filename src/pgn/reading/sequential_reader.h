@@ -55,6 +55,9 @@ class TSequentialReader {
   const TMatcher& Matcher(TSearch search) const {
     return *matchers_[static_cast<std::size_t>(search)];
   }
+  // The termination of a game match whose tag section ends at
+  // `tagSectionEnd`.
+  std::string_view Termination(std::string_view gameText, std::size_t tagSectionEnd);
 
   std::array<std::unique_ptr<TMatcher>, kSearchCount> matchers_;
   std::vector<TTagPair> tagPairs_;

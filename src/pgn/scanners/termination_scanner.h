@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace quorvel {
@@ -20,5 +21,15 @@ namespace quorvel {
 // The termination marker that the pattern matches at `at`; empty when it
 // matches none there.
 std::string_view TerminationMarkerAt(std::string_view text, std::size_t at);
+
+// A marker that the pattern matches, and where in its text.
+struct TFoundMarker {
+  std::size_t at = 0;
+  std::string_view marker;
+};
+
+// The leftmost match of the pattern in `text` at `from` or after, as the
+// scanner finds it; none when there is none.
+std::optional<TFoundMarker> FindTerminationMarker(std::string_view text, std::size_t from);
 
 }  // namespace quorvel

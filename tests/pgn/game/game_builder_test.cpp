@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pgn/game/move_codes.h"
+#include "pgn/game/move_codes_wide.h"
 #include "pgn/game/move_record.h"
 #include "quorvel/common/exceptions.h"
 #include "support/describe_games.h"
@@ -57,6 +58,32 @@ TEST(MoveCodesTest, EveryRecordOfTheCommonFormHasACodeOfItsOwn) {
     ASSERT_EQ(TMoveCodes::Decode(code), record);
   }
   EXPECT_EQ(common, 7u * 17 * 2 * 67 * 3);
+}
+
+// Eight codes at a time as one at a time: every record, and runs of every
+// length up to three times eight with one record outside the common form
+// at each place, or none.
+TEST(MoveCodesTest, CodeManyRecordsAsOneAtATime) {
+  const std::vector<TGroups> records = AllRecords();
+  std::vector<std::uint16_t> codes(records.size());
+  std::vector<std::uint16_t> expected(records.size());
+  EXPECT_EQ(CodeMoves(records, codes.data()), CodeMovesOneByOne(records, expected.data()));
+  EXPECT_EQ(codes, expected);
+  const TGroups common = Move("N", "b", "d2");
+  for (const TGroups rare : {Move("Q", "h4", "e1"), Move("", "", "e8", "=Q")}) {
+    for (std::size_t size = 0; size <= 24; ++size) {
+      for (std::size_t at = 0; at <= size; ++at) {
+        SCOPED_TRACE(std::to_string(size) + " records, the rare one at " + std::to_string(at));
+        std::vector<TGroups> run(size, common);
+        if (at < size) run[at] = rare;
+        std::vector<std::uint16_t> runCodes(size);
+        std::vector<std::uint16_t> runExpected(size);
+        ASSERT_EQ(CodeMoves(run, runCodes.data()), at < size);
+        ASSERT_EQ(CodeMovesOneByOne(run, runExpected.data()), at < size);
+        ASSERT_EQ(runCodes, runExpected);
+      }
+    }
+  }
 }
 
 // A game keeps every record as it was handed over, whether it holds a few

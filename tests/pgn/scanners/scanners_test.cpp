@@ -13,6 +13,7 @@
 #include "pgn/reading/sequential_reader.h"
 #include "pgn/scanners/byte_scan.h"
 #include "pgn/scanners/game_scanner.h"
+#include "pgn/scanners/game_termination.h"
 #include "pgn/scanners/marker_sign_scan.h"
 #include "pgn/scanners/move_splitter.h"
 #include "pgn/scanners/tag_pair_scanner.h"
@@ -139,6 +140,7 @@ TEST(ScannersTest, KeepTheTagPairsAndRecordsThatTheReaderWouldFind) {
   auto moveSearch = CreateMatcher(TSearch::searchMove);
   TMoveSplitter plain(*fullMoveSearch, *moveSearch);
   auto tagPairSearch = CreateMatcher(TSearch::searchTagPair);
+  auto terminationSearch = Engine(TSearch::searchTermination, TMatchEngine::backtracking);
   std::mt19937 random(7);
   for (std::size_t texts = 0; texts < 20'000; ++texts) {
     const std::string text = MadeUpText(random);
@@ -164,11 +166,55 @@ TEST(ScannersTest, KeepTheTagPairsAndRecordsThatTheReaderWouldFind) {
           EXPECT_EQ(kept[i].size(), pairs[i].size());
         }
       }
+      ASSERT_TRUE(terminationSearch->Search(gameText));
+      ASSERT_EQ(GameTermination(gameText, tagSectionEnd), terminationSearch->MatchText(0));
       const auto plainRecords = plain.Split(gameText, tagSectionEnd, std::nullopt);
       const std::vector<TGroups> expected(plainRecords.begin(), plainRecords.end());
       const auto records = game.moves.Split(gameText, tagSectionEnd,
                                             match->scan ? match->scan->moveRecords : std::nullopt);
       ASSERT_EQ(std::vector<TGroups>(records.begin(), records.end()), expected);
+    }
+  }
+}
+
+// A game's termination is the first marker of its tag section, else the one
+// that ends it: markers in tag values at either end, in the middle, several,
+// broken ones, ones that the bytes around a value or a name would make, and
+// games that end with each marker after moves that hold digits and dashes.
+TEST(ScannersTest, TakeTheTerminationFromTheTagSectionOrTheGamesEnd) {
+  const std::string moves = "\n1. O-O-O e1=Q+ 2. R1xa1 O-O# ";
+  const std::string cases[] = {
+      "[Event \"E\"] [Site \"S\"]",
+      "[Result \"1-0\"]",
+      "[Event \"*E\"] [Result \"0-1\"]",
+      "[Event \"E 1/2-1/2\"] [Result \"1-0\"]",
+      "[Event \"E\"] [Site \"S 0-1\"] [Result \"1/2-1/2\"] [Round \"*\"]",
+      "[Event \"E\"] [Site \"S\"] [Round \"1/2-1/\"] [Result \"1-\"] [Date \"-0 1/\"]",
+      "[Event \"10-10\"] [Site \"1/1-0\"]",
+      "[Event \"1/2-1/2*\"]",
+      "[T1 \"-0\"] [T0 \"-1 2/\"] [T_1\t\"/2-1/2\"]",
+      "[Site \"1\"] [Date \"0\"] [Round \"-1 /2\"]",
+      "[Event \"a [B \"] [C \"] *\"]",
+      "[Event \"line\r\n1-\r\n0\"]\r\n[Site \"x1-0\"]",
+  };
+  auto gameSearch = Engine(TSearch::searchGame, TMatchEngine::linear);
+  auto tagPairSearch = CreateMatcher(TSearch::searchTagPair);
+  auto terminationSearch = Engine(TSearch::searchTermination, TMatchEngine::backtracking);
+  for (const std::string& tags : cases) {
+    for (const std::string_view marker : {"1-0", "0-1", "1/2-1/2", "*"}) {
+      const std::string text = tags + moves + std::string(marker);
+      SCOPED_TRACE(testing::PrintToString(text));
+      ASSERT_TRUE(gameSearch->Search(text));
+      const std::string_view gameText = gameSearch->MatchText(0);
+      ASSERT_EQ(gameText, text);
+      std::size_t tagSectionEnd = 0;
+      for (bool tag = tagPairSearch->Search(gameText); tag; tag = tagPairSearch->SearchAgain()) {
+        const std::string_view pair = tagPairSearch->MatchText(0);
+        tagSectionEnd = static_cast<std::size_t>(pair.data() + pair.size() - gameText.data());
+      }
+      EXPECT_EQ(tagSectionEnd, tags.size());
+      ASSERT_TRUE(terminationSearch->Search(gameText));
+      EXPECT_EQ(GameTermination(gameText, tagSectionEnd), terminationSearch->MatchText(0));
     }
   }
 }

@@ -1,0 +1,32 @@
+#include "pgn/scanners/game_termination.h"
+
+#include "pgn/game/termination_markers.h"
+#include "pgn/scanners/termination_scanner.h"
+
+namespace quorvel {
+
+namespace {
+
+std::string_view FinalMarker(std::string_view gameText) {
+  switch (gameText.back()) {
+    case '0':
+      return kTerminationMarkers[0];
+    case '1':
+      return kTerminationMarkers[1];
+    case '2':
+      return kTerminationMarkers[2];
+    default:
+      return kTerminationMarkers[3];
+  }
+}
+
+}  // namespace
+
+std::string_view GameTermination(std::string_view gameText, std::size_t tagSectionEnd) {
+  if (const auto found = FindTerminationMarker(gameText.substr(0, tagSectionEnd), 0)) {
+    return found->marker;
+  }
+  return FinalMarker(gameText);
+}
+
+}  // namespace quorvel
