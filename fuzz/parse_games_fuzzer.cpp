@@ -1,9 +1,10 @@
 // ParseGames on arbitrary bytes: whatever the text, every game it hands back
 // must hold only what the accepted notation can capture, and the only error
-// is the one for an empty text. Short texts must also give exactly the games
-// that a plain reference reader finds, and every text the games that reading
-// it in small chunks on several threads finds, and streaming it in windows
-// of a few bytes.
+// is the one for an empty text. Every text must give the games and the error
+// that the library's copy without fast paths gives, short texts exactly the
+// games that a plain reference reader finds, and every text the games that
+// reading it in small chunks on several threads finds, and streaming it in
+// windows of a few bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +13,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "game_text.h"
 #include "pgn/reading/chunked_reading.h"
 #include "pgn/reading/sequential_reader.h"
+#include "plain_reading.h"
 #include "quorvel/common/exceptions.h"
 #include "quorvel/pgn/pgn.h"
 #include "reference_reader.h"
@@ -86,12 +89,9 @@ void CheckGame(const TChessGame& game) {
   Require(IsOneOf(game.Termination, {"1-0", "0-1", "1/2-1/2", "*"}));
 }
 
-// The reference reader recurses once per byte it matches; texts this short
-// keep it well within the stack.
-constexpr std::size_t kReferenceLimit = 2048;
-
-void CheckAgainstReference(const TGameList& games, std::string_view text) {
-  const std::vector<TReferenceGame> expected = ReadReferenceGames(text);
+// The games of a reader that shares no types with ParseGames, tag lines,
+// moves and termination alike.
+void RequireGames(const TGameList& games, const std::vector<TGameText>& expected) {
   Require(games.size() == expected.size());
   for (std::size_t g = 0; g < games.size(); ++g) {
     const TChessGame& game = games[g];
@@ -108,6 +108,10 @@ void CheckAgainstReference(const TGameList& games, std::string_view text) {
     Require(game.Termination == expected[g].termination);
   }
 }
+
+// The reference reader recurses once per byte it matches; texts this short
+// keep it well within the stack.
+constexpr std::size_t kReferenceLimit = 2048;
 
 void RequireSameGames(const TGameList& games, const TGameList& others) {
   Require(games.size() == others.size());
@@ -157,17 +161,23 @@ void CheckStream(const TGameList& games, std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const quorvel::TPlainOutcome plain = quorvel::ReadPlainWay(text);
   // Any other error escapes and ends the run as a finding.
   try {
     const quorvel::TGameList games = quorvel::ParseGames(text);
-    quorvel::Require(!text.empty());
+    quorvel::Require(!text.empty() && plain.errorClass.empty());
     for (const quorvel::TChessGame& game : games) quorvel::CheckGame(game);
-    if (text.size() <= quorvel::kReferenceLimit) quorvel::CheckAgainstReference(games, text);
+    quorvel::RequireGames(games, plain.games);
+    if (text.size() <= quorvel::kReferenceLimit) {
+      quorvel::RequireGames(games, quorvel::ReadReferenceGames(text));
+    }
     quorvel::CheckChunks(games, text);
     quorvel::CheckStream(games, text);
   } catch (const quorvel::ERegexError& error) {
     quorvel::Require(text.empty() && typeid(error) == typeid(quorvel::ERegexError) &&
                      error.Message() == "Input string is empty");
+    quorvel::Require(plain.errorClass == error.ClassName() &&
+                     plain.errorMessage == error.Message());
   }
   return 0;
 }

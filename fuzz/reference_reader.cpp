@@ -56,8 +56,8 @@ std::string_view MatchIn(std::string_view text, const TIterator& match) {
                      static_cast<std::size_t>((*match)[0].length()));
 }
 
-TReferenceGame ReferenceGame(std::string_view text) {
-  TReferenceGame game;
+TGameText ReferenceGame(std::string_view text) {
+  TGameText game;
   for (TIterator tag = Matches(text, kTagPair); tag != TIterator(); ++tag) {
     AddTagLine(game.tagLines, (*tag)[1].str() + "=" + (*tag)[2].str());
   }
@@ -76,8 +76,8 @@ TReferenceGame ReferenceGame(std::string_view text) {
 
 }  // namespace
 
-std::vector<TReferenceGame> ReadReferenceGames(std::string_view text) {
-  std::vector<TReferenceGame> games;
+std::vector<TGameText> ReadReferenceGames(std::string_view text) {
+  std::vector<TGameText> games;
   for (TIterator game = Matches(text, kGame); game != TIterator(); ++game) {
     games.push_back(ReferenceGame(MatchIn(text, game)));
   }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
-#include <string>
 #include <string_view>
 #include <vector>
+
+#include "game_text.h"
 
 namespace quorvel {
 
@@ -11,12 +11,6 @@ namespace quorvel {
 // (a plain backtracking engine) and a linear-search tag list, against which
 // the fuzzer checks ParseGames. It recurses once per byte matched, so it is
 // only fit for short texts.
-struct TReferenceGame {
-  std::vector<std::string> tagLines;              // in list order
-  std::vector<std::array<std::string, 6>> moves;  // the six components of each
-  std::string termination;
-};
-
-std::vector<TReferenceGame> ReadReferenceGames(std::string_view text);
+std::vector<TGameText> ReadReferenceGames(std::string_view text);
 
 }  // namespace quorvel
