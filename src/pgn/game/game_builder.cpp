@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "pgn/game/packed_access.h"
 #include "pgn/game/packed_bytes.h"
 #include "pgn/game/packed_tags.h"
 #include "pgn/game/termination_markers.h"
+#include "pgn/scanners/fast_paths.h"
 
 namespace quorvel {
 
@@ -25,6 +27,25 @@ std::string_view LastingMarker(std::string_view termination) {
 
 void TGameBuilder::Build(std::span<const TTagPair> pairs, std::span<const TGroups> moves,
                          std::string_view termination, TChessGame& game) {
+  std::optional<std::span<const std::uint8_t>> order;
+  if constexpr (kFastPaths) order = order_.Find(pairs);
+  if (!order) OrderLines(pairs);
+  moves_.Pack(moves);
+
+  const std::size_t tagsSize = order ? PackedTagsSize(pairs) : PackedTagsSize(lines_);
+  const std::size_t movesOffset = AlignUp(tagsSize, kPackedMovesAlignment);
+  auto* block = new std::byte[movesOffset + moves_.Size()];
+  if (order) {
+    WritePackedTags(block, pairs, *order);
+  } else {
+    WritePackedTags(block, lines_);
+  }
+  moves_.Write(block + movesOffset);
+  detail::TPackedAccess::Adopt(game, block, movesOffset);
+  game.Termination = LastingMarker(termination);
+}
+
+void TGameBuilder::OrderLines(std::span<const TTagPair> pairs) {
   // The lines written in place, in a text sized once.
   std::size_t size = 0;
   for (const TTagPair& pair : pairs) size += pair.name.size() + 1 + pair.value.size();
@@ -42,14 +63,6 @@ void TGameBuilder::Build(std::span<const TTagPair> pairs, std::span<const TGroup
     lines_[i] = std::string_view(start, static_cast<std::size_t>(at - start));
   }
   OrderTagLines(lines_);
-  moves_.Pack(moves);
-
-  const std::size_t movesOffset = AlignUp(PackedTagsSize(lines_), kPackedMovesAlignment);
-  auto* block = new std::byte[movesOffset + moves_.Size()];
-  WritePackedTags(block, lines_);
-  moves_.Write(block + movesOffset);
-  detail::TPackedAccess::Adopt(game, block, movesOffset);
-  game.Termination = LastingMarker(termination);
 }
 
 }  // namespace quorvel

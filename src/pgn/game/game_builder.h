@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pgn/game/packed_moves.h"
+#include "pgn/game/tag_order.h"
 #include "pgn/game/tag_pair.h"
 #include "quorvel/pgn/chess_game.h"
 #include "quorvel/pgn/move_groups.h"
@@ -14,7 +15,8 @@
 namespace quorvel {
 
 // Fills games from what the reader collects for each, in one allocation of
-// the exact size per game. Its buffers are kept from game to game.
+// the exact size per game. Its buffers, and the order of the last game's tag
+// lines (tag_order.h), are kept from game to game.
 class TGameBuilder {
  public:
   // Fills `game`, which is empty: the tag lines "name=value" of `pairs` as
@@ -24,6 +26,11 @@ class TGameBuilder {
              std::string_view termination, TChessGame& game);
 
  private:
+  // The tag lines of `pairs` in list order, in lines_, where their order is
+  // not known.
+  void OrderLines(std::span<const TTagPair> pairs);
+
+  TTagOrder order_;
   std::string text_;  // the lines one after another, and room after them
   std::vector<std::string_view> lines_;
   TMovePacker moves_;

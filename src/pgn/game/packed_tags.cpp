@@ -53,14 +53,76 @@ struct TLayout {
   }
 };
 
+std::size_t TextSize(std::span<const TTagPair> pairs) {
+  std::size_t textSize = 0;
+  for (const TTagPair& pair : pairs) textSize += pair.name.size() + 1 + pair.value.size();
+  return textSize;
+}
+
+std::size_t PackedSize(std::size_t count, std::size_t textSize) {
+  if (textSize > std::numeric_limits<std::uint32_t>::max() || count > kMaxCount) {
+    throw std::bad_alloc();
+  }
+  return kHeaderSize + count * EndSize(textSize > kMaxShortText) + textSize;
+}
+
+// Writes the header and the ends of `count` lines, and each line of the
+// text by `write(position, text)`, which copies line `position` to `text`
+// and gives its size.
+template <typename TWrite>
+void WritePacked(std::byte* at, std::size_t count, std::size_t textSize, const TWrite& write) {
+  const bool longEnds = textSize > kMaxShortText;
+  const auto header = static_cast<std::uint32_t>(count);
+  std::byte* ends = StorePacked(at, longEnds ? header | kLongEnds : header);
+  std::byte* text = ends + count * EndSize(longEnds);
+  std::size_t end = 0;
+  for (std::size_t position = 0; position < count; ++position) {
+    end += write(position, text + end);
+    ends = longEnds ? StorePacked(ends, static_cast<std::uint32_t>(end))
+                    : StorePacked(ends, static_cast<std::uint16_t>(end));
+  }
+}
+
+// Buys: the copy of a tag name or value, mostly a few bytes, without a call of memcpy, which
+// costs more than the copy itself. Applies to sizes up to 32 bytes; larger ones call memcpy.
+//
+// The argument: two copies of half the size rounded up to 4, 8 or 16 bytes,
+// one from the start and one that ends at the end, cover every byte and
+// stay within both sides; where they overlap they write the same bytes.
+void CopyShort(std::byte* to, const char* from, std::size_t size) {
+  const auto copyTwo = [&](auto unit) {
+    decltype(unit) first;
+    decltype(unit) last;
+    std::memcpy(&first, from, sizeof first);
+    std::memcpy(&last, from + size - sizeof last, sizeof last);
+    std::memcpy(to, &first, sizeof first);
+    std::memcpy(to + size - sizeof last, &last, sizeof last);
+  };
+  struct TSixteen {
+    std::uint64_t low;
+    std::uint64_t high;
+  };
+  if (size > 32) {
+    std::memcpy(to, from, size);
+  } else if (size >= 16) {
+    copyTwo(TSixteen{});
+  } else if (size >= 8) {
+    copyTwo(std::uint64_t{});
+  } else if (size >= 4) {
+    copyTwo(std::uint32_t{});
+  } else {
+    for (std::size_t i = 0; i < size; ++i) to[i] = static_cast<std::byte>(from[i]);
+  }
+}
+
 }  // namespace
 
 std::size_t PackedTagsSize(std::span<const std::string_view> lines) {
-  const std::size_t textSize = TextSize(lines);
-  if (textSize > std::numeric_limits<std::uint32_t>::max() || lines.size() > kMaxCount) {
-    throw std::bad_alloc();
-  }
-  return kHeaderSize + lines.size() * EndSize(textSize > kMaxShortText) + textSize;
+  return PackedSize(lines.size(), TextSize(lines));
+}
+
+std::size_t PackedTagsSize(std::span<const TTagPair> pairs) {
+  return PackedSize(pairs.size(), TextSize(pairs));
 }
 
 std::size_t PackedTagsSize(const std::byte* packed) {
@@ -70,17 +132,22 @@ std::size_t PackedTagsSize(const std::byte* packed) {
 }
 
 void WritePackedTags(std::byte* at, std::span<const std::string_view> lines) {
-  const bool longEnds = TextSize(lines) > kMaxShortText;
-  const auto count = static_cast<std::uint32_t>(lines.size());
-  std::byte* ends = StorePacked(at, longEnds ? count | kLongEnds : count);
-  std::byte* text = ends + lines.size() * EndSize(longEnds);
-  std::size_t end = 0;
-  for (const std::string_view line : lines) {
-    if (!line.empty()) std::memcpy(text + end, line.data(), line.size());
-    end += line.size();
-    ends = longEnds ? StorePacked(ends, static_cast<std::uint32_t>(end))
-                    : StorePacked(ends, static_cast<std::uint16_t>(end));
-  }
+  WritePacked(at, lines.size(), TextSize(lines), [&](std::size_t position, std::byte* text) {
+    const std::string_view line = lines[position];
+    if (!line.empty()) std::memcpy(text, line.data(), line.size());
+    return line.size();
+  });
+}
+
+void WritePackedTags(std::byte* at, std::span<const TTagPair> pairs,
+                     std::span<const std::uint8_t> order) {
+  WritePacked(at, pairs.size(), TextSize(pairs), [&](std::size_t position, std::byte* text) {
+    const TTagPair& pair = pairs[order[position]];
+    CopyShort(text, pair.name.data(), pair.name.size());
+    text[pair.name.size()] = std::byte{'='};
+    CopyShort(text + pair.name.size() + 1, pair.value.data(), pair.value.size());
+    return pair.name.size() + 1 + pair.value.size();
+  });
 }
 
 std::size_t TagLineCount(const std::byte* packed) { return TLayout(packed).count; }

@@ -19,11 +19,17 @@
 #include <string_view>
 #include <vector>
 
+#include "pgn/game/tag_pair.h"
+
 namespace quorvel {
 
 // The size of the packed form of `lines`. Raises std::bad_alloc when there
 // are 2^31 lines or more, or their text reaches 4 GiB.
 std::size_t PackedTagsSize(std::span<const std::string_view> lines);
+
+// The size of the packed form of the lines "name=value" of `pairs`, raising
+// as the one above.
+std::size_t PackedTagsSize(std::span<const TTagPair> pairs);
 
 // The size of the packed form that starts at `packed`.
 std::size_t PackedTagsSize(const std::byte* packed);
@@ -31,6 +37,12 @@ std::size_t PackedTagsSize(const std::byte* packed);
 // Writes the packed form of `lines`, sorted and free of duplicates, to `at`,
 // which has room for PackedTagsSize(lines) bytes.
 void WritePackedTags(std::byte* at, std::span<const std::string_view> lines);
+
+// Writes the packed form of the lines "name=value" of `pairs` to `at`, which
+// has room for PackedTagsSize(pairs) bytes, taking them in `order`, the
+// positions of their list order (tag_order.h): each byte copied once.
+void WritePackedTags(std::byte* at, std::span<const TTagPair> pairs,
+                     std::span<const std::uint8_t> order);
 
 // The line count and the line at `position` (below the count) of the packed
 // form at `packed`.

@@ -1,0 +1,133 @@
+#include "pgn/game/tag_order.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <numeric>
+#include <string_view>
+
+#include "pgn/game/fold_table.h"
+#include "pgn/game/packed_bytes.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::size_t kSlotBits = std::bit_width(TTagOrder::kSlots - 1);
+static_assert(TTagOrder::kSlots == std::size_t{1} << kSlotBits);
+constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15u;
+
+// What the hash takes of a name: its size and its first and last bytes,
+// which tell apart the names of the usual sections; the slot compares the
+// names whole.
+std::uint64_t Sample(std::string_view name) {
+  if (name.empty()) return 0;
+  return name.size() << 16 | std::uint64_t{static_cast<unsigned char>(name.front())} << 8 |
+         static_cast<unsigned char>(name.back());
+}
+
+template <typename T>
+T Load(const char* at) {
+  return LoadPacked<T>(reinterpret_cast<const std::byte*>(at));
+}
+
+// Whether the `name.size()` bytes at `kept` are those of `name`: a name of
+// up to sixteen bytes compared in two loads of each side, which may overlap,
+// without a call of memcmp, which costs more on a name's few bytes.
+bool SameBytes(const char* kept, std::string_view name) {
+  const std::size_t size = name.size();
+  const char* const other = name.data();
+  if (size > 16) return std::memcmp(kept, other, size) == 0;
+  if (size >= 8) {
+    return Load<std::uint64_t>(kept) == Load<std::uint64_t>(other) &&
+           Load<std::uint64_t>(kept + size - 8) == Load<std::uint64_t>(other + size - 8);
+  }
+  if (size >= 4) {
+    return Load<std::uint32_t>(kept) == Load<std::uint32_t>(other) &&
+           Load<std::uint32_t>(kept + size - 4) == Load<std::uint32_t>(other + size - 4);
+  }
+  for (std::size_t i = 0; i < size; ++i) {
+    if (kept[i] != other[i]) return false;
+  }
+  return true;
+}
+
+// The byte of the key of `name` at `at`, which is at most its size.
+unsigned char KeyByte(std::string_view name, std::size_t at) {
+  return at < name.size() ? Fold(name[at]) : static_cast<unsigned char>('=');
+}
+
+// The size of the shorter of the keys of `left` and `right`.
+std::size_t CommonSize(std::string_view left, std::string_view right) {
+  return std::min(left.size(), right.size()) + 1;
+}
+
+// The first position where the keys of `left` and `right` differ; their
+// common size when the shorter is a prefix of the other.
+std::size_t FirstDifference(std::string_view left, std::string_view right) {
+  const std::size_t common = CommonSize(left, right);
+  std::size_t at = 0;
+  while (at < common && KeyByte(left, at) == KeyByte(right, at)) ++at;
+  return at;
+}
+
+// Whether the key of `left` sorts before that of `right` by CompareFolded.
+bool KeyBefore(std::string_view left, std::string_view right) {
+  const std::size_t at = FirstDifference(left, right);
+  if (at == CommonSize(left, right)) return left.size() < right.size();
+  return KeyByte(left, at) < KeyByte(right, at);
+}
+
+}  // namespace
+
+std::optional<std::span<const std::uint8_t>> TTagOrder::Find(std::span<const TTagPair> pairs) {
+  if (pairs.size() > kMaxPairs) return std::nullopt;
+  std::uint64_t hash = pairs.size();
+  for (const TTagPair& pair : pairs) hash = (hash ^ Sample(pair.name)) * kHashFactor;
+  TSlot& slot = slots_[hash >> (64 - kSlotBits)];
+  if ((!slot.Holds(pairs) && !slot.Remember(pairs)) || !slot.ordered) return std::nullopt;
+  return slot.order;
+}
+
+bool TTagOrder::TSlot::Holds(std::span<const TTagPair> pairs) const {
+  if (pairs.size() != ends.size()) return false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const std::string_view name = pairs[i].name;
+    if (name.size() != ends[i] - start || !SameBytes(names.data() + start, name)) return false;
+    start = ends[i];
+  }
+  return true;
+}
+
+bool TTagOrder::TSlot::Remember(std::span<const TTagPair> pairs) {
+  names.clear();
+  ends.clear();
+  order.clear();
+  ordered = true;
+  std::size_t size = 0;
+  for (const TTagPair& pair : pairs) size += pair.name.size();
+  if (size > kMaxNameBytes) return false;
+  for (const TTagPair& pair : pairs) {
+    names.append(pair.name);
+    ends.push_back(static_cast<std::uint16_t>(names.size()));
+  }
+  // Inserted where a binary search puts each: a section is sorted once.
+  const auto before = [&](std::uint8_t left, std::uint8_t right) {
+    return KeyBefore(pairs[left].name, pairs[right].name);
+  };
+  order.resize(pairs.size());
+  std::iota(order.begin(), order.end(), std::uint8_t{0});
+  for (auto next = order.begin(); next != order.end(); ++next) {
+    std::rotate(std::upper_bound(order.begin(), next, *next, before), next, next + 1);
+  }
+  ordered =
+      std::adjacent_find(order.begin(), order.end(), [&](std::uint8_t left, std::uint8_t right) {
+        const std::string_view first = pairs[left].name;
+        const std::string_view second = pairs[right].name;
+        return FirstDifference(first, second) == CommonSize(first, second);
+      }) == order.end();
+  return true;
+}
+
+}  // namespace quorvel

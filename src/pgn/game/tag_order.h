@@ -1,0 +1,68 @@
+#pragma once
+
+// Buys: a game's tag lines in list order without a sort, where the games of a text repeat a few
+// lists of names, each in its own order. Applies to sections of at most kMaxPairs pairs whose
+// names fit in kMaxNameBytes and whose keys (each name folded, then "=") are no prefix of
+// each other.
+//
+// Contract: Find gives the positions in `pairs` of the lines "name=value" in
+// the order that adding them to a tag list one by one gives, which keeps
+// them all; or nothing, where the section is too large or two keys do not
+// decide the order, and the lines must be ordered as they are (OrderTagLines).
+//
+// The argument: a line is its key and then its value, folded the same but
+// for the key's "=". When no key is a prefix of another, two keys first
+// differ at a position within both, where the two lines first differ too,
+// in the same bytes: the lines compare as their keys do, and none equals
+// another, so adding them keeps each, in the order of the keys, whatever
+// the values. The keys are no names' order alone: "A1=" sorts before "A=",
+// as "1" does before "=". Sorted by CompareFolded, a key that is a prefix
+// of a later one is a prefix of every key between them, the next one too
+// (a key between that differed from it within its length would sort after
+// the later one), so it is enough to check neighbours. The order depends
+// on the names alone, so that of a section is kept with its names, byte for
+// byte, in one of kSlots slots chosen by a hash of them, and is that of a
+// later section with the same names; and so is a section that the keys did
+// not decide.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "pgn/game/tag_pair.h"
+
+namespace quorvel {
+
+class TTagOrder {
+ public:
+  static constexpr std::size_t kMaxPairs = 64;
+  static constexpr std::size_t kMaxNameBytes = 1024;
+  static constexpr std::size_t kSlots = 32;
+
+  // The list order of the lines of `pairs`, valid until the next call.
+  std::optional<std::span<const std::uint8_t>> Find(std::span<const TTagPair> pairs);
+
+ private:
+  // The names of a section, one after another, their ends there, and its
+  // order, valid when `ordered`.
+  struct TSlot {
+    std::string names;
+    std::vector<std::uint16_t> ends;
+    std::vector<std::uint8_t> order;
+    bool ordered = true;
+
+    bool Holds(std::span<const TTagPair> pairs) const;
+    // Keeps the names of `pairs` and their order; false, holding the empty
+    // section, when the names take more than kMaxNameBytes.
+    bool Remember(std::span<const TTagPair> pairs);
+  };
+
+  // At first each holds the empty section, whose order is empty.
+  std::array<TSlot, kSlots> slots_;
+};
+
+}  // namespace quorvel

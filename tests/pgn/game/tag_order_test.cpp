@@ -1,0 +1,152 @@
+#include "pgn/game/tag_order.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pgn/game/game_builder.h"
+#include "quorvel/pgn/tag_list.h"
+#include "support/describe_games.h"
+
+namespace quorvel {
+
+namespace {
+
+struct TSection {
+  const char* label;
+  std::vector<std::string> names;
+  // Whether the order is decided by the names, and kept.
+  bool ordered;
+  // Whether every pair of a round has one value, so that repeated names
+  // give lines that compare equal.
+  bool oneValue = false;
+};
+
+std::vector<std::string> Names(const std::string& prefix, std::size_t count) {
+  std::vector<std::string> names;
+  for (std::size_t i = count; i > 0; --i) names.push_back(prefix + std::to_string(i));
+  return names;
+}
+
+// Two names of `size` bytes that begin and end alike and differ only at
+// `at`, in both orders: sections that a kept order must not be taken for.
+void AddLookAlikes(std::size_t size, std::size_t at, std::vector<TSection>& sections) {
+  std::string first(size, 'x');
+  std::string second = first;
+  first[at] = 'a';
+  second[at] = 'b';
+  sections.push_back({"look-alikes", {first, second}, true});
+  sections.push_back({"look-alikes swapped", {second, first}, true});
+}
+
+std::vector<TSection> MakeSections() {
+  std::vector<TSection> sections{
+      {"lichess",
+       {"Event", "Site", "Date", "Round", "White", "Black", "Result", "WhiteElo", "BlackElo", "ECO",
+        "Opening", "TimeControl", "UTCDate", "UTCTime", "Termination", "WhiteRatingDiff",
+        "BlackRatingDiff"},
+       true},
+      // "1" and "0" sort before "=", which sorts before "_" and the letters.
+      {"prefixes", {"A", "A1", "A_", "AB", "Ab0", "a2"}, true},
+      {"digits", {"Round10", "Round", "Round2", "Round1", "R0und"}, true},
+      {"Latin-1 capitals", {"\xC9t\xE9", "z", "\xD7", "\xDF"}, true},
+      {"empty", {}, true},
+      {"as many as kept", Names("Tag", TTagOrder::kMaxPairs), true},
+      // One name of kMaxNameBytes, and an eight-byte one beside it.
+      {"names as large as kept",
+       {std::string(TTagOrder::kMaxNameBytes - 8, 'N'), "Name0123"},
+       true},
+      {"too many", Names("Tag", TTagOrder::kMaxPairs + 1), false},
+      {"names too large", {std::string(TTagOrder::kMaxNameBytes - 8, 'N'), "Name01234"}, false},
+      {"names differing in case", {"White", "Black", "white"}, false},
+      {"Latin-1 names differing in case", {"\xC9t\xE9", "\xE9t\xE9"}, false},
+      {"a repeated name", {"Event", "Site", "Event"}, false},
+      {"a repeated pair", {"Event", "Site", "EVENT"}, false, true},
+      // Only a built game's caller can give a name with "=": "A=" is a prefix
+      // of "A=B=", and the values decide.
+      {"a name with =", {"A=B", "A"}, false},
+  };
+  // Where names are compared byte by byte, in four bytes, in eight and with
+  // memcmp.
+  for (const std::size_t size : {3, 6, 11, 19}) {
+    AddLookAlikes(size, 1, sections);
+    AddLookAlikes(size, size - 2, sections);
+  }
+  return sections;
+}
+
+const std::vector<TSection>& Sections() {
+  static const std::vector<TSection> sections = MakeSections();
+  return sections;
+}
+
+// The values of round `round`: a few bytes to some dozens, different in each
+// round.
+std::vector<TTagPair> Pairs(const TSection& section, std::size_t round,
+                            std::vector<std::string>& values) {
+  values.clear();
+  for (std::size_t i = 0; i < section.names.size(); ++i) {
+    const std::size_t which = section.oneValue ? round : i + round;
+    values.emplace_back(1 + (which * 7 + round * 3) % 40, static_cast<char>('z' - which % 26));
+  }
+  std::vector<TTagPair> pairs;
+  for (std::size_t i = 0; i < section.names.size(); ++i) {
+    pairs.push_back({section.names[i], values[i]});
+  }
+  return pairs;
+}
+
+std::vector<std::string> AddedOneByOne(const std::vector<TTagPair>& pairs) {
+  TTagList list;
+  for (const TTagPair& pair : pairs) {
+    list.Add(std::string(pair.name) + "=" + std::string(pair.value));
+  }
+  return DescribeTags(list);
+}
+
+// Each section twice, one after another and after the others, with other
+// values each time: on a miss of the kept orders and on a hit.
+TEST(TagOrderTest, BuiltTagLinesAreThoseOfAddingEachLine) {
+  TGameBuilder builder;
+  std::vector<std::string> values;
+  for (std::size_t round = 0; round < 4; ++round) {
+    for (const TSection& section : Sections()) {
+      SCOPED_TRACE(section.label);
+      SCOPED_TRACE(round);
+      for (std::size_t again = 0; again < 2; ++again) {
+        const std::vector<TTagPair> pairs = Pairs(section, 2 * round + again, values);
+        TChessGame game;
+        builder.Build(pairs, {}, "*", game);
+        ASSERT_EQ(DescribeTags(game.TagPairs), AddedOneByOne(pairs));
+      }
+    }
+  }
+}
+
+TEST(TagOrderTest, KeepsTheOrderWhereTheNamesDecideIt) {
+  TTagOrder order;
+  std::vector<std::string> values;
+  for (std::size_t round = 0; round < 2; ++round) {
+    for (const TSection& section : Sections()) {
+      SCOPED_TRACE(section.label);
+      const std::vector<TTagPair> pairs = Pairs(section, round, values);
+      const auto found = order.Find(pairs);
+      ASSERT_EQ(found.has_value(), section.ordered);
+      if (!found) continue;
+      std::vector<TTagPair> ordered;
+      for (const std::uint8_t position : *found) ordered.push_back(pairs[position]);
+      ASSERT_EQ(ordered.size(), pairs.size());
+      // In order, each line sorting after the one before it.
+      for (std::size_t i = 1; i < ordered.size(); ++i) {
+        const std::string before = std::string(ordered[i - 1].name) + "=";
+        const std::string after = std::string(ordered[i].name) + "=";
+        EXPECT_LT(CompareFolded(before, after), 0) << before << " " << after;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace quorvel
