@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "pgn/game/folded_key.h"
 #include "pgn/game/packed_bytes.h"
@@ -201,23 +203,43 @@ void InsertionSortSmall(std::vector<std::string_view>& lines) {
   lines.resize(kept);
 }
 
+// Buys: the sort of a large tag section with most comparisons of two lines as one of two
+// numbers, each line folded once. Applies above kMaxInsertedLines lines.
+//
+// The argument: the lines are sorted by their folded keys (folded_key.h),
+// by CompareFolded where these are equal, and by their positions where the
+// lines compare equal too: the order of a stable sort by CompareFolded. So
+// the lines that compare equal stand together, the one added first leading,
+// and it stays, as adding keeps the line it finds already present.
+void SortLarge(std::vector<std::string_view>& lines) {
+  struct TKeyedLine {
+    std::uint64_t key;
+    std::size_t position;
+  };
+  std::vector<TKeyedLine> keyed(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) keyed[i] = {FoldedKey(lines[i]), i};
+  std::sort(keyed.begin(), keyed.end(), [&](const TKeyedLine& left, const TKeyedLine& right) {
+    if (left.key != right.key) return left.key < right.key;
+    const int order = CompareFolded(lines[left.position], lines[right.position]);
+    return order != 0 ? order < 0 : left.position < right.position;
+  });
+  std::vector<std::string_view> sorted;
+  sorted.reserve(lines.size());
+  for (const TKeyedLine& line : keyed) {
+    const std::string_view text = lines[line.position];
+    if (sorted.empty() || CompareFolded(sorted.back(), text) != 0) sorted.push_back(text);
+  }
+  lines = std::move(sorted);
+}
+
 }  // namespace
 
 void OrderTagLines(std::vector<std::string_view>& lines) {
   if (lines.size() <= kMaxInsertedLines) {
     InsertionSortSmall(lines);
-    return;
+  } else {
+    SortLarge(lines);
   }
-  // Stable, so that of lines comparing equal the one added first leads its
-  // run and stays.
-  std::stable_sort(lines.begin(), lines.end(), [](std::string_view left, std::string_view right) {
-    return CompareFolded(left, right) < 0;
-  });
-  lines.erase(std::unique(lines.begin(), lines.end(),
-                          [](std::string_view left, std::string_view right) {
-                            return CompareFolded(left, right) == 0;
-                          }),
-              lines.end());
 }
 
 }  // namespace quorvel

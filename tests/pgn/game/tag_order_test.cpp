@@ -69,6 +69,12 @@ std::vector<TSection> MakeSections() {
   };
   // Where names are compared byte by byte, in four bytes, in eight and with
   // memcmp.
+  // Above the insertion sort's reach: the lines share their first eight
+  // bytes, and each comes again in capitals, which the first one added keeps.
+  TSection repeated{"a large section repeated in capitals", Names("LongPrefix", 40), false, true};
+  const std::vector<std::string> capitals = Names("LONGPREFIX", 40);
+  repeated.names.insert(repeated.names.end(), capitals.begin(), capitals.end());
+  sections.push_back(repeated);
   for (const std::size_t size : {3, 6, 11, 19}) {
     AddLookAlikes(size, 1, sections);
     AddLookAlikes(size, size - 2, sections);
