@@ -3,6 +3,7 @@
 #include "pgn/match/engines.h"
 #include "pgn/match/pattern_bytes.h"
 #include "pgn/scanners/byte_scan.h"
+#include "pgn/scanners/word_scan.h"
 
 namespace quorvel {
 
@@ -10,10 +11,8 @@ std::optional<TTagPair> TagPairAt(std::string_view text, std::size_t at) {
   const std::size_t size = text.size();
   if (at >= size || text[at] != '[') return std::nullopt;
   const std::size_t nameStart = at + 1;
-  std::size_t i = nameStart;
-  while (i < size && IsPatternWord(text[i])) ++i;
-  const std::size_t nameEnd = i;
-  i = SpaceEnd(text, i);
+  const std::size_t nameEnd = WordEnd(text, nameStart);
+  std::size_t i = SpaceEnd(text, nameEnd);
   if (nameEnd == nameStart || i == nameEnd || i == size || text[i] != '"') return std::nullopt;
   const std::size_t valueStart = i + 1;
   const std::size_t valueEnd = FindByte(text, valueStart, '"');

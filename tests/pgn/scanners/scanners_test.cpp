@@ -18,6 +18,7 @@
 #include "pgn/scanners/move_splitter.h"
 #include "pgn/scanners/tag_pair_scanner.h"
 #include "pgn/scanners/termination_scanner.h"
+#include "pgn/scanners/word_scan.h"
 #include "quorvel/pgn/parse_games.h"
 #include "quorvel/pgn/search_patterns.h"
 #include "support/describe_games.h"
@@ -100,6 +101,22 @@ TEST(ScannersTest, FindTheMarkerSignsThatTheBytewiseScanFinds) {
         SCOPED_TRACE(testing::PrintToString(text) + " from " + std::to_string(from));
         ASSERT_EQ(FindMarkerSign(text, from), FindMarkerSignBytewise(text, from));
         ASSERT_EQ(FindByte(text, from, sign), FindByteBytewise(text, from, sign));
+      }
+    }
+  }
+}
+
+// The wide scan for a run of \w bytes against the byte-wise one: every byte
+// at every place of a run longer than two blocks of sixteen, from every start.
+TEST(ScannersTest, FindTheWordEndsThatTheBytewiseScanFinds) {
+  const std::string words = "azAZ09_Tag_Name_BlackElo_WhiteRatingDiff";
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    for (std::size_t at = 0; at < words.size(); ++at) {
+      std::string text = words;
+      text[at] = static_cast<char>(byte);
+      for (std::size_t from = 0; from <= text.size(); ++from) {
+        ASSERT_EQ(WordEnd(text, from), WordEndBytewise(text, from))
+            << testing::PrintToString(text) << " from " << from;
       }
     }
   }
