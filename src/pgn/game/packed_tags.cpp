@@ -91,7 +91,7 @@ void WritePacked(std::byte* at, std::size_t count, std::size_t textSize, const T
 // The argument: two copies of half the size rounded up to 4, 8 or 16 bytes,
 // one from the start and one that ends at the end, cover every byte and
 // stay within both sides; where they overlap they write the same bytes.
-void CopyShort(std::byte* to, const char* from, std::size_t size) {
+[[gnu::always_inline]] inline void CopyShort(std::byte* to, const char* from, std::size_t size) {
   const auto copyTwo = [&](auto unit) {
     decltype(unit) first;
     decltype(unit) last;

@@ -17,13 +17,10 @@ constexpr std::size_t kSlotBits = std::bit_width(TTagOrder::kSlots - 1);
 static_assert(TTagOrder::kSlots == std::size_t{1} << kSlotBits);
 constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15u;
 
-// What the hash takes of a name: its size and its first and last bytes,
-// which tell apart the names of the usual sections; the slot compares the
-// names whole.
+// What the hash takes of a name: its size and its first byte, which tell
+// apart the names of the usual sections; the slot compares the names whole.
 std::uint64_t Sample(std::string_view name) {
-  if (name.empty()) return 0;
-  return name.size() << 16 | std::uint64_t{static_cast<unsigned char>(name.front())} << 8 |
-         static_cast<unsigned char>(name.back());
+  return name.empty() ? 0 : name.size() << 8 | static_cast<unsigned char>(name.front());
 }
 
 template <typename T>
