@@ -1,7 +1,11 @@
 #include "pgn/scanners/game_scanner.h"
 
+#include <algorithm>
+
 #include "pgn/match/pattern_bytes.h"
 #include "pgn/scanners/byte_scan.h"
+#include "pgn/scanners/fast_paths.h"
+#include "pgn/scanners/move_text_run.h"
 #include "pgn/scanners/move_tokenizer.h"
 #include "pgn/scanners/tag_pair_scanner.h"
 #include "pgn/scanners/termination_scanner.h"
@@ -124,22 +128,23 @@ std::size_t TGameScanner::GameEnd(std::string_view text, std::size_t start) {
 
 std::size_t TGameScanner::MovesEnd(std::string_view text, std::size_t movesStart) {
   moveRecords_.clear();
-  // The moves of the full move being read: -1 before the first full move,
-  // 0 after a move number.
-  int moves = -1;
+  TMoveTextPlace place{movesStart, -1};
   bool kept = true;
-  std::size_t at = movesStart;
   for (;;) {
-    if (at >= horizon_) return kUndecided;
-    const TTextToken token = TokenAt(text, at);
+    if constexpr (kFastPaths) {
+      RunMoveText(text, std::min(horizon_, text.size()), kMaxKeptRecords, splitter_.Cache(), place,
+                  moveRecords_);
+    }
+    if (place.at >= horizon_) return kUndecided;
+    const TTextToken token = TokenAt(text, place.at);
     // A token needs whitespace after it to be a move or a move number.
     const TTokenKind kind = token.end == text.size()
                                 ? TTokenKind::other
-                                : splitter_.TakeToken(text, at, token, moveRecords_);
-    if (kind == TTokenKind::move && moves >= 0 && moves < 2) {
-      ++moves;
-    } else if (kind == TTokenKind::moveNumber && moves != 0) {
-      moves = 0;
+                                : splitter_.TakeToken(text, place.at, token, moveRecords_);
+    if (kind == TTokenKind::move && place.moves >= 0 && place.moves < 2) {
+      ++place.moves;
+    } else if (kind == TTokenKind::moveNumber && place.moves != 0) {
+      place.moves = 0;
       // Once a full move, which adds at most four records.
       if (moveRecords_.size() > kMaxKeptRecords) {
         moveRecords_.clear();
@@ -149,9 +154,11 @@ std::size_t TGameScanner::MovesEnd(std::string_view text, std::size_t movesStart
       break;
     }
     // The token ends at whitespace.
-    at = SpaceEnd(text, token.end + 1);
+    place.at = SpaceEnd(text, token.end + 1);
   }
-  const std::string_view marker = moves > 0 ? TerminationMarkerAt(text, at) : std::string_view{};
+  const std::size_t at = place.at;
+  const std::string_view marker =
+      place.moves > 0 ? TerminationMarkerAt(text, at) : std::string_view{};
   if (marker.empty()) {
     moveRecords_.clear();
     return kNone;

@@ -33,14 +33,44 @@ class TMoveRecordCache {
     std::span<const TGroups> records;
   };
 
-  // What is remembered for the token with `key` (not 0); nothing when it is
-  // not known yet. The span stays valid until the next Add. Inline, as the
-  // reader asks it of nearly every token.
+  // A slot of the table: the key with the kind and the count of records
+  // beside it, and room for kMaxRecords records, those past the count empty,
+  // so that a reader may copy them all and keep the count.
+  struct TSlot {
+    std::uint64_t keyAndKind = 0;  // 0 when empty
+    std::array<TGroups, kMaxRecords> records;
+
+    TTokenKind Kind() const {
+      return static_cast<TTokenKind>((keyAndKind >> kKindShift) & kKindMask);
+    }
+    std::size_t Count() const { return static_cast<std::size_t>(keyAndKind >> kCountShift); }
+    // Kind() == TTokenKind::move, as one bit of the kind.
+    bool IsMove() const {
+      static_assert(static_cast<unsigned>(TTokenKind::move) == 2 &&
+                    static_cast<unsigned>(TTokenKind::moveNumber) == 1);
+      return ((keyAndKind >> kKindShift) & 2) != 0;
+    }
+  };
+
+  // The slot of the token with `key` (not 0); none when it is not known yet.
+  // Valid until the next Add. Inline, as the reader asks it of nearly every
+  // token.
+  const TSlot* Known(std::uint64_t key) const {
+    const std::size_t home = HomeOf(key);
+    // Mostly the key is at home.
+    if (Holds(slots_[home], key)) return &slots_[home];
+    for (std::size_t index = home; slots_[index].keyAndKind != 0;) {
+      index = (index + 1) & (slots_.size() - 1);
+      if (Holds(slots_[index], key)) return &slots_[index];
+    }
+    return nullptr;
+  }
+
+  // What is remembered for the token with `key` (not 0), as Known has it.
   std::optional<TEntry> Find(std::uint64_t key) const {
-    const TSlot& slot = slots_[SlotOf(key)];
-    if (slot.keyAndKind == 0) return std::nullopt;
-    return TEntry{static_cast<TTokenKind>((slot.keyAndKind >> kKindShift) & kKindMask),
-                  std::span<const TGroups>(slot.records.data(), slot.keyAndKind >> kCountShift)};
+    const TSlot* slot = Known(key);
+    if (slot == nullptr) return std::nullopt;
+    return TEntry{slot->Kind(), std::span<const TGroups>(slot->records.data(), slot->Count())};
   }
 
   // Remembers `kind` and `records` (at most kMaxRecords) for the token with
@@ -56,12 +86,6 @@ class TMoveRecordCache {
   static constexpr std::uint64_t kKindMask = 0xF;
   static constexpr unsigned kCountShift = 60;
 
-  struct TSlot {
-    std::uint64_t keyAndKind = 0;  // 0 when empty
-    // The records, as many as the count above the key says.
-    std::array<TGroups, kMaxRecords> records;
-  };
-
   static constexpr std::size_t kInitialSlots = 1024;
   // 128 KiB: every reading thread has a cache, and made-up games with tens
   // of thousands of distinct moves would take half a megabyte in each. The
@@ -69,12 +93,22 @@ class TMoveRecordCache {
   // common ones.
   static constexpr std::size_t kMaxSlots = 8192;
 
+  // The key bits alone, shifted out of the word, tell a hit; an empty slot
+  // never holds a key, which is not 0.
+  static bool Holds(const TSlot& slot, std::uint64_t key) {
+    return ((slot.keyAndKind ^ key) << (64 - kKindShift)) == 0;
+  }
+
+  // Where probes for `key` begin. Fibonacci hashing: the top bits of the
+  // product, which every key byte reaches.
+  std::size_t HomeOf(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> shift_);
+  }
+
   // The slot that holds `key`, or the empty one where it belongs.
   std::size_t SlotOf(std::uint64_t key) const {
-    // Fibonacci hashing: the top bits of the product, which every key byte
-    // reaches.
-    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> shift_);
-    while (slots_[slot].keyAndKind != 0 && (slots_[slot].keyAndKind & kKeyBits) != key) {
+    std::size_t slot = HomeOf(key);
+    while (slots_[slot].keyAndKind != 0 && !Holds(slots_[slot], key)) {
       slot = (slot + 1) & (slots_.size() - 1);
     }
     return slot;

@@ -62,6 +62,10 @@ class TMoveSplitter {
   std::span<const TGroups> Split(std::string_view gameText, std::size_t tagSectionEnd,
                                  std::optional<std::span<const TGroups>> restRecords);
 
+  // What is known of the tokens seen so far, which TakeToken adds to, as
+  // may the move text run (move_text_run.h) that stands in for it.
+  TMoveRecordCache& Cache() { return cache_; }
+
   // The kind of the token of `text` from `start` to `token.end`, which
   // whitespace follows, adding the records of a move to `records`.
   // Inline where the token is known already, as it is for nearly every

@@ -41,6 +41,8 @@ bool IsMove(std::string_view token) {
   return token.ends_with("O-O") && IsMovePrefix(token.substr(0, size - 3));
 }
 
+}  // namespace
+
 bool IsMoveNumber(std::string_view token) {
   if (token.size() < 2 || token.back() != '.') return false;
   for (std::size_t i = 0; i + 1 < token.size(); ++i) {
@@ -48,8 +50,6 @@ bool IsMoveNumber(std::string_view token) {
   }
   return true;
 }
-
-}  // namespace
 
 TTokenKind KindOf(std::string_view token) {
   if (IsMove(token)) return TTokenKind::move;

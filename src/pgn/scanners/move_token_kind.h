@@ -17,4 +17,7 @@ enum class TTokenKind : std::uint8_t { other, moveNumber, move };
 
 TTokenKind KindOf(std::string_view token);
 
+// Whether `token` is a move number with its dot: digits, then the dot.
+bool IsMoveNumber(std::string_view token);
+
 }  // namespace quorvel

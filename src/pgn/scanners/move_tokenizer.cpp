@@ -10,8 +10,6 @@ namespace quorvel {
 
 namespace {
 
-constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-
 // The eight bytes of `text` from `start` on, the first in the lowest byte;
 // spaces past its end.
 std::uint64_t WordAt(std::string_view text, std::size_t start) {
@@ -28,20 +26,13 @@ std::uint64_t WordAt(std::string_view text, std::size_t start) {
   return word;
 }
 
-// The top bit of each byte of `word` that is not whitespace: for an ASCII
-// byte, adding 0x5F reaches 0x80 exactly when the byte is above the space,
-// and never carries into the next byte.
-constexpr std::uint64_t Visible(std::uint64_t word) {
-  return (word + 0x5F5F5F5F5F5F5F5Fu) & kHighBits;
-}
-
 }  // namespace
 
 bool TMoveTokenizer::Next() {
   std::size_t start = start_ + length_;
   for (;;) {
     if (start >= text_.size()) return false;
-    const std::uint64_t visible = Visible(WordAt(text_, start));
+    const std::uint64_t visible = VisibleBytes(WordAt(text_, start));
     if (visible != 0) {
       start += static_cast<std::size_t>(std::countr_zero(visible)) / 8;
       break;
@@ -49,16 +40,16 @@ bool TMoveTokenizer::Next() {
     start += sizeof visible;
   }
   const std::uint64_t word = WordAt(text_, start);
-  const std::uint64_t blank = ~Visible(word) & kHighBits;
+  const std::uint64_t blank = ~VisibleBytes(word) & kTopBits;
   start_ = start;
   if (blank != 0) {
     // The lowest blank byte ends the token, within these eight bytes.
-    length_ = static_cast<std::size_t>(std::countr_zero(blank)) / 8;
-    key_ = word & ((std::uint64_t{1} << (8 * length_)) - 1);
+    length_ = ShortTokenLength(blank);
+    key_ = ShortTokenKey(word, blank);
     return true;
   }
   std::size_t end = start + sizeof word;
-  while (end < text_.size() && Visible(WordAt(text_, end)) == kHighBits) end += sizeof word;
+  while (end < text_.size() && VisibleBytes(WordAt(text_, end)) == kTopBits) end += sizeof word;
   while (end < text_.size() && static_cast<unsigned char>(text_[end]) > ' ') ++end;
   length_ = end - start;
   key_ = 0;
@@ -70,12 +61,9 @@ TTextToken TokenAt(std::string_view text, std::size_t start) {
   // \s, and the first such one is checked.
   if (std::endian::native == std::endian::little && text.size() - start >= sizeof(std::uint64_t)) {
     const std::uint64_t word = WordAt(text, start);
-    const std::uint64_t low = ~Visible(word) & kHighBits;
-    if ((word & kHighBits) == 0 && low != 0) {
-      const auto length = static_cast<std::size_t>(std::countr_zero(low)) / 8;
-      if (IsPatternSpace(text[start + length])) {
-        return {start + length, word & ((std::uint64_t{1} << (8 * length)) - 1)};
-      }
+    const std::uint64_t ends = ShortTokenEnds(word);
+    if (ends != 0 && IsPatternSpace(text[start + ShortTokenLength(ends)])) {
+      return {start + ShortTokenLength(ends), ShortTokenKey(word, ends)};
     }
   }
   std::size_t end = start;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -48,5 +49,35 @@ struct TTextToken {
 };
 
 TTextToken TokenAt(std::string_view text, std::size_t start);
+
+// The top bit of each byte of a word.
+inline constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+
+// The top bit of each byte of `word` that is not whitespace: for an ASCII
+// byte, adding 0x5F reaches 0x80 exactly when the byte is above the space,
+// and never carries into the next byte.
+constexpr std::uint64_t VisibleBytes(std::uint64_t word) {
+  return (word + 0x5F5F5F5F5F5F5F5Fu) & kTopBits;
+}
+
+// Of eight bytes of text, the first in the lowest byte: the top bit of each
+// byte up to the space where all of them are ASCII, else 0. The lowest such
+// byte ends the token that they begin where it is \s.
+constexpr std::uint64_t ShortTokenEnds(std::uint64_t word) {
+  if ((word & kTopBits) != 0) return 0;
+  return ~VisibleBytes(word) & kTopBits;
+}
+
+// The length of the token at the start of eight bytes whose `ends` (not 0)
+// are the top bits of the bytes up to the space, as ShortTokenEnds gives them.
+constexpr std::size_t ShortTokenLength(std::uint64_t ends) {
+  return static_cast<unsigned>(std::countr_zero(ends)) / 8;
+}
+
+// The key of that token, of the bytes of `word` below the lowest of `ends`:
+// `ends ^ (ends - 1)` sets the bits up to and with that byte's top bit.
+constexpr std::uint64_t ShortTokenKey(std::uint64_t word, std::uint64_t ends) {
+  return word & ((ends ^ (ends - 1)) >> 8);
+}
 
 }  // namespace quorvel
