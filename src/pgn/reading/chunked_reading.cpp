@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <limits>
 #include <mutex>
@@ -80,6 +82,25 @@ struct TCompactBounds {
   TBounds In(std::size_t cut) const { return {cut + start, cut + start + length}; }
 };
 
+// Games `first` to `first + count` of a list, which go to the joined games
+// from `at` on.
+struct TRun {
+  std::size_t first = 0;
+  std::size_t count = 0;
+  std::size_t at = 0;
+};
+
+// Appends game `index` of a list, whose place among the joined games is
+// `at`, to `runs`.
+void Extend(std::vector<TRun>& runs, std::size_t index, std::size_t at) {
+  if (!runs.empty() && runs.back().first + runs.back().count == index &&
+      runs.back().at + runs.back().count == at) {
+    ++runs.back().count;
+  } else {
+    runs.push_back({index, 1, at});
+  }
+}
+
 struct TChunk {
   std::size_t cut = 0;
   std::size_t limit = 0;  // the next cut, or the text's end
@@ -99,6 +120,8 @@ struct TChunk {
   // its last game (or where its search began) and the limit; if not, that
   // search was left undecided.
   bool toLimit = false;
+  // The runs of its games that Join takes, in the order of the text.
+  std::vector<TRun> runs;
 };
 
 // A cut at a line that begins with "[" is mostly where a game begins, where
@@ -128,9 +151,18 @@ class TChunkReader {
   // Reads chunks until none is left; never raises.
   void ReadChunks(TSequentialReader& reader);
 
-  // The true games, from the chunks' games where their facts apply, and
-  // where they lie appended to `bounds` when given.
-  TGameList Join(TSequentialReader& reader, std::vector<TGameBounds>* bounds);
+  // Once every chunk is read, the true games, from the chunks' games where
+  // their facts apply, and where they lie appended to `bounds` when given.
+  // Then it moves games in turn with the threads in MoveGames.
+  void Join(TSequentialReader& reader, std::vector<TGameBounds>* bounds);
+
+  // Moves chunks' games to their places once Join has placed them; returns
+  // at once when Join raised instead.
+  void MoveGames() noexcept;
+
+  // The joined games, once Join has returned and every thread in MoveGames
+  // as well.
+  TGameList TakeGames() { return std::move(games_); }
 
  private:
   // The fact of a search from `from` that found `game`.
@@ -148,15 +180,30 @@ class TChunkReader {
   bool ReadChunk(TSequentialReader& reader, TChunk& chunk);
   void Publish(const TFact& fact);
   std::optional<TFact> Latest();
+  // The runs of the true games in the chunks and in `extras_`, and their
+  // number.
+  std::size_t Place(TSequentialReader& reader, std::vector<TGameBounds>* bounds);
+  void Open(bool moving);
 
   std::string_view text_;
   std::vector<TChunk> chunks_;
   TChunkStart start_;
   std::mutex mutex_;
+  std::condition_variable changed_;
   std::size_t next_ = 0;  // the next chunk to read
+  std::size_t read_ = 0;  // the chunks read, or left to Join
   // The fact that reaches furthest into the text among those that chunks
   // have published.
   std::optional<TFact> latest_;
+  // Whether Join has placed the games, and then whether it has done so
+  // rather than raised.
+  bool opened_ = false;
+  bool moving_ = false;
+  std::size_t nextMove_ = 0;  // the next chunk whose games to move
+  // The games that Join read itself, and their runs.
+  TGameList extras_;
+  std::vector<TRun> extraRuns_;
+  TGameList games_;
 };
 
 void TChunkReader::ReadChunks(TSequentialReader& reader) {
@@ -177,6 +224,8 @@ void TChunkReader::ReadChunks(TSequentialReader& reader) {
       TChunkList<TChessGame>().swap(chunk->games);
       TChunkList<TCompactBounds>().swap(chunk->bounds);
     }
+    const std::lock_guard lock(mutex_);
+    if (++read_ == chunks_.size()) changed_.notify_all();
   }
 }
 
@@ -269,15 +318,15 @@ std::optional<TFact> TChunkReader::Latest() {
   return latest_;
 }
 
-TGameList TChunkReader::Join(TSequentialReader& reader, std::vector<TGameBounds>* bounds) {
+std::size_t TChunkReader::Place(TSequentialReader& reader, std::vector<TGameBounds>* bounds) {
   const auto take = [bounds](TBounds match) {
     if (bounds != nullptr) bounds->push_back({match.start, match.end});
   };
-  // Each chunk's games and at most one that it left unread.
-  std::size_t count = chunks_.size();
-  for (const TChunk& chunk : chunks_) count += chunk.games.size();
-  TGameList games;
-  games.reserve(count);
+  const auto extra = [this](std::size_t at) -> TChessGame& {
+    Extend(extraRuns_, extras_.size(), at);
+    return extras_.emplace_back();
+  };
+  std::size_t count = 0;
   // The true search's position, the chunk it lies in, and that chunk's
   // first game not yet behind it.
   std::size_t position = 0;
@@ -285,8 +334,6 @@ TGameList TChunkReader::Join(TSequentialReader& reader, std::vector<TGameBounds>
   std::size_t i = 0;
   while (position < text_.size()) {
     while (k + 1 < chunks_.size() && chunks_[k + 1].cut <= position) {
-      TChunkList<TChessGame>().swap(chunks_[k].games);
-      TChunkList<TCompactBounds>().swap(chunks_[k].bounds);
       ++k;
       i = 0;
     }
@@ -300,10 +347,11 @@ TGameList TChunkReader::Join(TSequentialReader& reader, std::vector<TGameBounds>
         const TBounds match = chunk.bounds[i].In(chunk.cut);
         take(match);
         if (i < chunk.games.size()) {
-          games.push_back(std::move(chunk.games[i]));
+          Extend(chunk.runs, i, count);
         } else {
-          reader.FillGame({TextOf(match), std::nullopt}, games.emplace_back());
+          reader.FillGame({TextOf(match), std::nullopt}, extra(count));
         }
+        ++count;
         position = match.end;
         ++i;
         continue;
@@ -320,10 +368,72 @@ TGameList TChunkReader::Join(TSequentialReader& reader, std::vector<TGameBounds>
     if (!game) break;
     const TBounds match = *FactOf(position, game).match;
     take(match);
-    reader.FillGame(*game, games.emplace_back());
+    reader.FillGame(*game, extra(count));
+    ++count;
     position = match.end;
   }
-  return games;
+  return count;
+}
+
+void TChunkReader::Open(bool moving) {
+  const std::lock_guard lock(mutex_);
+  opened_ = true;
+  moving_ = moving;
+  changed_.notify_all();
+}
+
+void TChunkReader::Join(TSequentialReader& reader, std::vector<TGameBounds>* bounds) {
+  {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return read_ == chunks_.size(); });
+  }
+  // The threads waiting in MoveGames go home when placing the games raises.
+  struct TRelease {
+    TChunkReader& chunks;
+    ~TRelease() {
+      if (!chunks.opened_) chunks.Open(false);
+    }
+  } release{*this};
+  games_.resize(Place(reader, bounds));
+  Open(true);
+  for (const TRun& run : extraRuns_) {
+    const auto from = extras_.begin() + static_cast<std::ptrdiff_t>(run.first);
+    std::move(from, from + static_cast<std::ptrdiff_t>(run.count),
+              games_.begin() + static_cast<std::ptrdiff_t>(run.at));
+  }
+  TGameList().swap(extras_);
+  MoveGames();
+}
+
+// Buys: the joined games moved and the chunks' lists released on every thread, instead of on
+// the calling thread after the others have ended. Applies to every text read in chunks.
+//
+// The argument: Place decides, on the calling thread alone, which of a chunk's games go where
+// among the joined games; what is left is moving each to its own place and releasing the lists,
+// which touch no state that another chunk's moves touch. Join opens the moves only when the
+// places are known, under the lock that MoveGames waits on, and ReadInChunks hands over the
+// games only when every thread has returned.
+void TChunkReader::MoveGames() noexcept {
+  {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return opened_; });
+    if (!moving_) return;
+  }
+  for (;;) {
+    TChunk* chunk = nullptr;
+    {
+      const std::lock_guard lock(mutex_);
+      if (nextMove_ == chunks_.size()) return;
+      chunk = &chunks_[nextMove_++];
+    }
+    for (const TRun& run : chunk->runs) {
+      const auto from = chunk->games.begin() + static_cast<std::ptrdiff_t>(run.first);
+      std::move(from, from + static_cast<std::ptrdiff_t>(run.count),
+                games_.begin() + static_cast<std::ptrdiff_t>(run.at));
+    }
+    TChunkList<TChessGame>().swap(chunk->games);
+    TChunkList<TCompactBounds>().swap(chunk->bounds);
+  }
 }
 
 }  // namespace
@@ -345,6 +455,7 @@ TGameList ReadInChunks(std::string_view text, std::size_t chunkSize, std::size_t
             // Without matchers of its own the thread reads nothing; the
             // others take its chunks.
           }
+          chunks.MoveGames();
         });
       }
     } catch (const std::system_error&) {
@@ -352,8 +463,9 @@ TGameList ReadInChunks(std::string_view text, std::size_t chunkSize, std::size_t
     } catch (const std::bad_alloc&) {
     }
     chunks.ReadChunks(reader);
+    chunks.Join(reader, bounds);
   }
-  return chunks.Join(reader, bounds);
+  return chunks.TakeGames();
 }
 
 }  // namespace quorvel
