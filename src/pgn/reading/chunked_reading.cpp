@@ -1,7 +1,5 @@
 #include "pgn/reading/chunked_reading.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
@@ -13,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "common/allocation_failure.h"
 #include "common/thread.h"
 
 namespace quorvel {
@@ -32,34 +29,6 @@ struct TFact {
   std::size_t from = 0;
   std::optional<TBounds> match;
 };
-
-// Buys: a chunk's lists go back to the system when Join has passed them, so the process holds
-// the games' list once at the end, not twice. Applies to the chunks' lists alone, freed in Join.
-//
-// The argument: Join moves each chunk's games into the result and frees the chunk's lists as it
-// passes them. From a malloc arena their pages would stay with the process; mmap'ed memory is
-// returned by munmap at once. The lists are few and large, so a mapping each costs nothing.
-template <typename T>
-struct TSystemAllocator {
-  using value_type = T;
-
-  TSystemAllocator() = default;
-  template <typename U>
-  explicit TSystemAllocator(const TSystemAllocator<U>&) {}
-
-  T* allocate(std::size_t count) {
-    void* memory = mmap(nullptr, count * sizeof(T), PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) RaiseAllocationFailure();
-    return static_cast<T*>(memory);
-  }
-  void deallocate(T* memory, std::size_t count) noexcept { munmap(memory, count * sizeof(T)); }
-
-  friend bool operator==(const TSystemAllocator&, const TSystemAllocator&) = default;
-};
-
-template <typename T>
-using TChunkList = std::vector<T, TSystemAllocator<T>>;
 
 // Buys: half the bytes of TBounds for each game that a chunk keeps until Join. Applies to every
 // match but one of gigabytes, which the chunk then leaves to Join's true search.
@@ -112,8 +81,8 @@ struct TChunk {
   // is left for Join to read if it is a true game: in the chunks that a long
   // game spans, each chunk's first match may be the rest of that game, and
   // each would hold a copy.
-  TChunkList<TCompactBounds> bounds;
-  TChunkList<TChessGame> games;
+  std::vector<TCompactBounds> bounds;
+  std::vector<TChessGame> games;
   // Whether the chunk was read to its end; if not, it holds nothing.
   bool read = false;
   // Whether its last search found that no match begins between the end of
@@ -124,12 +93,27 @@ struct TChunk {
   std::vector<TRun> runs;
 };
 
+// Buys: threads that end their reading nearly together, as the last chunks are small, so that
+// a thread that takes one late is not long behind the others. Applies to every text in chunks.
+//
+// The argument: the threads take the chunks in the order of the text, each the next one when
+// it is done with its last. Once what is left of the text would give each thread fewer than
+// two chunks of `chunkSize`, a chunk is a share of what is left, down to an eighth of that
+// size. Where the cuts fall changes nothing of the games (chunked_reading.h), and the scans
+// stay within twice each chunk's length.
+std::size_t ShareOfTheRest(std::size_t rest, std::size_t chunkSize, std::size_t threads) {
+  return std::clamp(rest / (2 * threads), std::max<std::size_t>(chunkSize / 8, 1), chunkSize);
+}
+
 // A cut at a line that begins with "[" is mostly where a game begins, where
 // the chunks agree at once; where none is near the size, any place serves.
-std::vector<TChunk> CutChunks(std::string_view text, std::size_t chunkSize) {
+std::vector<TChunk> CutChunks(std::string_view text, std::size_t chunkSize, std::size_t threads) {
   std::vector<std::size_t> cuts{0};
-  for (std::size_t target = chunkSize; target < text.size(); target = cuts.back() + chunkSize) {
-    const std::string_view near = text.substr(target - 1, chunkSize / 2 + 1);
+  for (;;) {
+    const std::size_t size = ShareOfTheRest(text.size() - cuts.back(), chunkSize, threads);
+    const std::size_t target = cuts.back() + size;
+    if (target >= text.size()) break;
+    const std::string_view near = text.substr(target - 1, size / 2 + 1);
     const std::size_t line = near.find("\n[");
     const std::size_t cut = line == std::string_view::npos ? target : target + line;
     if (cut >= text.size()) break;
@@ -145,8 +129,8 @@ std::vector<TChunk> CutChunks(std::string_view text, std::size_t chunkSize) {
 
 class TChunkReader {
  public:
-  TChunkReader(std::string_view text, std::size_t chunkSize, TChunkStart start)
-      : text_(text), chunks_(CutChunks(text, chunkSize)), start_(start) {}
+  TChunkReader(std::string_view text, std::size_t chunkSize, std::size_t threads, TChunkStart start)
+      : text_(text), chunks_(CutChunks(text, chunkSize, threads)), start_(start) {}
 
   // Reads chunks until none is left; never raises.
   void ReadChunks(TSequentialReader& reader);
@@ -221,8 +205,8 @@ void TChunkReader::ReadChunks(TSequentialReader& reader) {
       chunk->read = false;
     }
     if (!chunk->read) {
-      TChunkList<TChessGame>().swap(chunk->games);
-      TChunkList<TCompactBounds>().swap(chunk->bounds);
+      std::vector<TChessGame>().swap(chunk->games);
+      std::vector<TCompactBounds>().swap(chunk->bounds);
     }
     const std::lock_guard lock(mutex_);
     if (++read_ == chunks_.size()) changed_.notify_all();
@@ -334,6 +318,7 @@ std::size_t TChunkReader::Place(TSequentialReader& reader, std::vector<TGameBoun
   std::size_t i = 0;
   while (position < text_.size()) {
     while (k + 1 < chunks_.size() && chunks_[k + 1].cut <= position) {
+      std::vector<TCompactBounds>().swap(chunks_[k].bounds);
       ++k;
       i = 0;
     }
@@ -431,8 +416,8 @@ void TChunkReader::MoveGames() noexcept {
       std::move(from, from + static_cast<std::ptrdiff_t>(run.count),
                 games_.begin() + static_cast<std::ptrdiff_t>(run.at));
     }
-    TChunkList<TChessGame>().swap(chunk->games);
-    TChunkList<TCompactBounds>().swap(chunk->bounds);
+    std::vector<TChessGame>().swap(chunk->games);
+    std::vector<TCompactBounds>().swap(chunk->bounds);
   }
 }
 
@@ -441,7 +426,7 @@ void TChunkReader::MoveGames() noexcept {
 TGameList ReadInChunks(std::string_view text, std::size_t chunkSize, std::size_t threads,
                        TSequentialReader& reader, TChunkStart start,
                        std::vector<TGameBounds>* bounds) {
-  TChunkReader chunks(text, chunkSize, start);
+  TChunkReader chunks(text, chunkSize, threads, start);
   {
     std::vector<TThread> helpers;
     try {

@@ -13,9 +13,10 @@ namespace quorvel {
 // Buys: a long text read on every core, with the outcome of one thread. Applies to texts longer
 // than a chunk, unless the process runs on one core or under a memory limit (parse_games.cpp).
 //
-// Reads `text` in chunks of about `chunkSize` bytes on up to `threads`
-// threads, `reader`'s (the calling thread) among them, and gives exactly the
-// games that reader.ReadAll(text) gives, whatever the text.
+// Reads `text` in chunks of about `chunkSize` bytes, smaller ones toward its
+// end, on up to `threads` threads, `reader`'s (the calling thread) among them,
+// and gives exactly the games that reader.ReadAll(text) gives, whatever the
+// text.
 //
 // The argument. A game search from a position finds the leftmost match that
 // begins there or later, and that match depends only on the text from there
