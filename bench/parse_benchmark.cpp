@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -128,19 +129,30 @@ void ParseRealGamesWithHeapSteps(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-// state.range(0) is the thread count, 0 for ParseGames's own choice.
+// state.range(0) is the thread count, 0 for ParseGames's own choice. The
+// time is that of the call alone: the caller's release of the games, on its
+// one thread, is timed apart ("release", seconds a run), since on every core
+// it would be a third of the figure.
 void RunParseGames(benchmark::State& state, const std::string& text,
                    TNotation notation = TNotation::patterns) {
   TParseOptions options{.threads = static_cast<std::size_t>(state.range(0))};
   options.notation = notation;
   std::size_t games = 0;
+  std::chrono::duration<double> release{};
   for (auto _ : state) {
-    const TGameList list = ParseGames(text, options);
+    TGameList list = ParseGames(text, options);
     games = list.size();
     benchmark::DoNotOptimize(list.data());
+    state.PauseTiming();
+    const auto start = std::chrono::steady_clock::now();
+    TGameList().swap(list);
+    release += std::chrono::steady_clock::now() - start;
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
   state.counters["games"] = static_cast<double>(games);
+  state.counters["release"] =
+      benchmark::Counter(release.count(), benchmark::Counter::kAvgIterations);
 }
 
 void ParseGeneratedGames(benchmark::State& state) {

@@ -85,6 +85,8 @@ struct TChunk {
   std::vector<TChessGame> games;
   // Whether the chunk was read to its end; if not, it holds nothing.
   bool read = false;
+  // Whether its reading is over, one way or the other.
+  bool done = false;
   // Whether its last search found that no match begins between the end of
   // its last game (or where its search began) and the limit; if not, that
   // search was left undecided.
@@ -135,8 +137,8 @@ class TChunkReader {
   // Reads chunks until none is left; never raises.
   void ReadChunks(TSequentialReader& reader);
 
-  // Once every chunk is read, the true games, from the chunks' games where
-  // their facts apply, and where they lie appended to `bounds` when given.
+  // The true games, from the chunks' games where their facts apply, and
+  // where they lie appended to `bounds` when given, as the chunks are read.
   // Then it moves games in turn with the threads in MoveGames.
   void Join(TSequentialReader& reader, std::vector<TGameBounds>* bounds);
 
@@ -168,6 +170,8 @@ class TChunkReader {
   // number.
   std::size_t Place(TSequentialReader& reader, std::vector<TGameBounds>* bounds);
   void Open(bool moving);
+  // Waits until chunk `k` has been read.
+  void AwaitChunk(std::size_t k);
 
   std::string_view text_;
   std::vector<TChunk> chunks_;
@@ -209,7 +213,9 @@ void TChunkReader::ReadChunks(TSequentialReader& reader) {
       std::vector<TCompactBounds>().swap(chunk->bounds);
     }
     const std::lock_guard lock(mutex_);
-    if (++read_ == chunks_.size()) changed_.notify_all();
+    chunk->done = true;
+    ++read_;
+    changed_.notify_all();
   }
 }
 
@@ -316,10 +322,11 @@ std::size_t TChunkReader::Place(TSequentialReader& reader, std::vector<TGameBoun
   std::size_t position = 0;
   std::size_t k = 0;
   std::size_t i = 0;
+  AwaitChunk(k);
   while (position < text_.size()) {
     while (k + 1 < chunks_.size() && chunks_[k + 1].cut <= position) {
       std::vector<TCompactBounds>().swap(chunks_[k].bounds);
-      ++k;
+      AwaitChunk(++k);
       i = 0;
     }
     TChunk& chunk = chunks_[k];
@@ -367,11 +374,13 @@ void TChunkReader::Open(bool moving) {
   changed_.notify_all();
 }
 
+void TChunkReader::AwaitChunk(std::size_t k) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this, k] { return chunks_[k].done; });
+}
+
+// The games are placed while the last chunks are still read, each chunk once it is done.
 void TChunkReader::Join(TSequentialReader& reader, std::vector<TGameBounds>* bounds) {
-  {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return read_ == chunks_.size(); });
-  }
   // The threads waiting in MoveGames go home when placing the games raises.
   struct TRelease {
     TChunkReader& chunks;
@@ -380,6 +389,11 @@ void TChunkReader::Join(TSequentialReader& reader, std::vector<TGameBounds>* bou
     }
   } release{*this};
   games_.resize(Place(reader, bounds));
+  {
+    // Chunks past the last game may be read still.
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return read_ == chunks_.size(); });
+  }
   Open(true);
   for (const TRun& run : extraRuns_) {
     const auto from = extras_.begin() + static_cast<std::ptrdiff_t>(run.first);
