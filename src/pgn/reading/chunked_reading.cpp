@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/thread.h"
+#include "pgn/reading/heap_ahead.h"
 
 namespace quorvel {
 
@@ -446,7 +447,8 @@ TGameList ReadInChunks(std::string_view text, std::size_t chunkSize, std::size_t
     try {
       helpers.reserve(threads - 1);
       while (helpers.size() + 1 < threads) {
-        helpers.emplace_back([&chunks] {
+        helpers.emplace_back([&chunks, share = text.size() / threads] {
+          GrowHeapAhead(share);
           try {
             TSequentialReader own;
             chunks.ReadChunks(own);
