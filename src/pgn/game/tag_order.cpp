@@ -1,12 +1,14 @@
 #include "pgn/game/tag_order.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <numeric>
 #include <string_view>
 
 #include "pgn/game/fold_table.h"
+#include "pgn/game/folded_key.h"
 #include "pgn/game/packed_bytes.h"
 
 namespace quorvel {
@@ -75,6 +77,14 @@ bool KeyBefore(std::string_view left, std::string_view right) {
   return KeyByte(left, at) < KeyByte(right, at);
 }
 
+// The first eight bytes of the key of `name`, as FoldedKey gives them of
+// the key (folded_key.h): keys whose words differ are in their words' order.
+std::uint64_t KeyWord(std::string_view name) {
+  const std::uint64_t word = FoldedKey(name);
+  if (name.size() >= sizeof word) return word;
+  return word | std::uint64_t{'='} << (8 * (sizeof word - 1 - name.size()));
+}
+
 }  // namespace
 
 std::optional<std::span<const std::uint8_t>> TTagOrder::Find(std::span<const TTagPair> pairs) {
@@ -82,7 +92,12 @@ std::optional<std::span<const std::uint8_t>> TTagOrder::Find(std::span<const TTa
   std::uint64_t hash = pairs.size();
   for (const TTagPair& pair : pairs) hash = (hash ^ Sample(pair.name)) * kHashFactor;
   TSlot& slot = slots_[hash >> (64 - kSlotBits)];
-  if ((!slot.Holds(pairs) && !slot.Remember(pairs)) || !slot.ordered) return std::nullopt;
+  if (!slot.Holds(pairs)) {
+    slot.Keep(pairs);
+    return std::nullopt;
+  }
+  if (slot.state == TState::seen) slot.Order(pairs);
+  if (slot.state != TState::ordered) return std::nullopt;
   return slot.order;
 }
 
@@ -97,20 +112,29 @@ bool TTagOrder::TSlot::Holds(std::span<const TTagPair> pairs) const {
   return true;
 }
 
-bool TTagOrder::TSlot::Remember(std::span<const TTagPair> pairs) {
+void TTagOrder::TSlot::Keep(std::span<const TTagPair> pairs) {
   names.clear();
   ends.clear();
   order.clear();
-  ordered = true;
+  state = TState::ordered;
   std::size_t size = 0;
   for (const TTagPair& pair : pairs) size += pair.name.size();
-  if (size > kMaxNameBytes) return false;
+  if (size > kMaxNameBytes) return;
   for (const TTagPair& pair : pairs) {
     names.append(pair.name);
     ends.push_back(static_cast<std::uint16_t>(names.size()));
   }
-  // Inserted where a binary search puts each: a section is sorted once.
+  state = TState::seen;
+}
+
+void TTagOrder::TSlot::Order(std::span<const TTagPair> pairs) {
+  // Inserted where a binary search puts each, compared by the first words
+  // of their keys where these differ: a section is sorted once, and most
+  // keys are folded once.
+  std::array<std::uint64_t, kMaxPairs> words;
+  for (std::size_t i = 0; i < pairs.size(); ++i) words[i] = KeyWord(pairs[i].name);
   const auto before = [&](std::uint8_t left, std::uint8_t right) {
+    if (words[left] != words[right]) return words[left] < words[right];
     return KeyBefore(pairs[left].name, pairs[right].name);
   };
   order.resize(pairs.size());
@@ -118,13 +142,13 @@ bool TTagOrder::TSlot::Remember(std::span<const TTagPair> pairs) {
   for (auto next = order.begin(); next != order.end(); ++next) {
     std::rotate(std::upper_bound(order.begin(), next, *next, before), next, next + 1);
   }
-  ordered =
+  const bool decided =
       std::adjacent_find(order.begin(), order.end(), [&](std::uint8_t left, std::uint8_t right) {
         const std::string_view first = pairs[left].name;
         const std::string_view second = pairs[right].name;
         return FirstDifference(first, second) == CommonSize(first, second);
       }) == order.end();
-  return true;
+  state = decided ? TState::ordered : TState::undecided;
 }
 
 }  // namespace quorvel

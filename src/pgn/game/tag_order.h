@@ -3,12 +3,13 @@
 // Buys: a game's tag lines in list order without a sort, where the games of a text repeat a few
 // lists of names, each in its own order. Applies to sections of at most kMaxPairs pairs whose
 // names fit in kMaxNameBytes and whose keys (each name folded, then "=") are no prefix of
-// each other.
+// each other, from the second time that their names come.
 //
 // Contract: Find gives the positions in `pairs` of the lines "name=value" in
 // the order that adding them to a tag list one by one gives, which keeps
-// them all; or nothing, where the section is too large or two keys do not
-// decide the order, and the lines must be ordered as they are (OrderTagLines).
+// them all; or nothing, where the section is too large, its names are new,
+// or two keys do not decide the order, and the lines must be ordered as they
+// are (OrderTagLines).
 //
 // The argument: a line is its key and then its value, folded the same but
 // for the key's "=". When no key is a prefix of another, two keys first
@@ -23,7 +24,8 @@
 // on the names alone, so that of a section is kept with its names, byte for
 // byte, in one of kSlots slots chosen by a hash of them, and is that of a
 // later section with the same names; and so is a section that the keys did
-// not decide.
+// not decide. Names are sorted when they come a second time, so that a text
+// whose sections never repeat pays for their copies alone.
 
 #include <array>
 #include <cstddef>
@@ -47,18 +49,23 @@ class TTagOrder {
   std::optional<std::span<const std::uint8_t>> Find(std::span<const TTagPair> pairs);
 
  private:
+  // What a slot knows of the order of its names.
+  enum class TState : std::uint8_t { seen, ordered, undecided };
+
   // The names of a section, one after another, their ends there, and its
-  // order, valid when `ordered`.
+  // order, when `state` is ordered.
   struct TSlot {
     std::string names;
     std::vector<std::uint16_t> ends;
     std::vector<std::uint8_t> order;
-    bool ordered = true;
+    TState state = TState::ordered;
 
     bool Holds(std::span<const TTagPair> pairs) const;
-    // Keeps the names of `pairs` and their order; false, holding the empty
-    // section, when the names take more than kMaxNameBytes.
-    bool Remember(std::span<const TTagPair> pairs);
+    // Keeps the names of `pairs`, seen once; or holds the empty section
+    // when they take more than kMaxNameBytes.
+    void Keep(std::span<const TTagPair> pairs);
+    // Finds the order of the names kept, which are those of `pairs`.
+    void Order(std::span<const TTagPair> pairs);
   };
 
   // At first each holds the empty section, whose order is empty.

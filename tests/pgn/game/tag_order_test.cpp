@@ -130,15 +130,19 @@ TEST(TagOrderTest, BuiltTagLinesAreThoseOfAddingEachLine) {
   }
 }
 
+// The second time that the names come, and after.
 TEST(TagOrderTest, KeepsTheOrderWhereTheNamesDecideIt) {
   TTagOrder order;
   std::vector<std::string> values;
-  for (std::size_t round = 0; round < 2; ++round) {
-    for (const TSection& section : Sections()) {
-      SCOPED_TRACE(section.label);
+  for (const TSection& section : Sections()) {
+    SCOPED_TRACE(section.label);
+    for (std::size_t round = 0; round < 3; ++round) {
       const std::vector<TTagPair> pairs = Pairs(section, round, values);
       const auto found = order.Find(pairs);
-      ASSERT_EQ(found.has_value(), section.ordered);
+      // New names give none; the empty section may be known from the start.
+      if (round > 0 || !pairs.empty()) {
+        ASSERT_EQ(found.has_value(), section.ordered && round > 0);
+      }
       if (!found) continue;
       std::vector<TTagPair> ordered;
       for (const std::uint8_t position : *found) ordered.push_back(pairs[position]);
