@@ -55,16 +55,37 @@ class TMoveRecordCache {
   // The slot of the token with `key` (not 0); none when it is not known yet.
   // Valid until the next Add. Inline, as the reader asks it of nearly every
   // token.
-  const TSlot* Known(std::uint64_t key) const {
-    const std::size_t home = HomeOf(key);
-    // Mostly the key is at home.
-    if (Holds(slots_[home], key)) return &slots_[home];
-    for (std::size_t index = home; slots_[index].keyAndKind != 0;) {
-      index = (index + 1) & (slots_.size() - 1);
-      if (Holds(slots_[index], key)) return &slots_[index];
+  const TSlot* Known(std::uint64_t key) const { return TView(*this).Known(key); }
+
+  // The table as it stands until the next Add, for a loop that looks up
+  // many keys: what it needs of the table is then at hand in registers,
+  // where the table's own members would be loaded again after each store.
+  class TView {
+   public:
+    explicit TView(const TMoveRecordCache& cache)
+        : slots_(cache.slots_.data()),
+          last_(cache.slots_.size() - 1),
+          shift_(static_cast<unsigned>(cache.shift_)) {}
+
+    // As TMoveRecordCache::Known.
+    const TSlot* Known(std::uint64_t key) const {
+      std::size_t index = HomeOf(key, shift_);
+      // Mostly the key is at home.
+      if (Holds(slots_[index], key)) [[likely]] {
+        return &slots_[index];
+      }
+      while (slots_[index].keyAndKind != 0) {
+        index = (index + 1) & last_;
+        if (Holds(slots_[index], key)) return &slots_[index];
+      }
+      return nullptr;
     }
-    return nullptr;
-  }
+
+   private:
+    const TSlot* slots_;
+    std::size_t last_;  // the slot count less one
+    unsigned shift_;
+  };
 
   // What is remembered for the token with `key` (not 0), as Known has it.
   std::optional<TEntry> Find(std::uint64_t key) const {
@@ -99,15 +120,16 @@ class TMoveRecordCache {
     return ((slot.keyAndKind ^ key) << (64 - kKindShift)) == 0;
   }
 
-  // Where probes for `key` begin. Fibonacci hashing: the top bits of the
-  // product, which every key byte reaches.
-  std::size_t HomeOf(std::uint64_t key) const {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> shift_);
+  // Where probes for `key` begin in a table of 2^(64 - shift) slots.
+  // Fibonacci hashing: the top bits of the product, which every key byte
+  // reaches.
+  static std::size_t HomeOf(std::uint64_t key, unsigned shift) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> shift);
   }
 
   // The slot that holds `key`, or the empty one where it belongs.
   std::size_t SlotOf(std::uint64_t key) const {
-    std::size_t slot = HomeOf(key);
+    std::size_t slot = HomeOf(key, static_cast<unsigned>(shift_));
     while (slots_[slot].keyAndKind != 0 && !Holds(slots_[slot], key)) {
       slot = (slot + 1) & (slots_.size() - 1);
     }

@@ -35,6 +35,7 @@ constexpr std::size_t kFirstRecordRoom = 16;
   TGroups* out = first + records.size();
   TGroups* roomEnd = out;
   std::size_t room = kFirstRecordRoom;
+  TMoveRecordCache::TView table(cache);
   while (token <= last) {
     std::uint64_t word;
     std::memcpy(&word, token, sizeof word);
@@ -44,11 +45,11 @@ constexpr std::size_t kFirstRecordRoom = 16;
     // Mostly a space ends the token.
     if (*tokenEnd != ' ' && !IsPatternSpace(*tokenEnd)) break;
     const std::uint64_t key = ShortTokenKey(word, ends);
-    const TMoveRecordCache::TSlot* known = cache.Known(key);
+    const TMoveRecordCache::TSlot* known = table.Known(key);
     if (known != nullptr && known->IsMove()) {
       if (moves != 0 && moves != 1) break;
       ++moves;
-      if (roomEnd - out < static_cast<std::ptrdiff_t>(TMoveRecordCache::kMaxRecords)) {
+      if (static_cast<std::size_t>(roomEnd - out) < TMoveRecordCache::kMaxRecords) {
         const auto count = static_cast<std::size_t>(out - first);
         records.resize(count + room);
         room *= 2;
@@ -57,7 +58,7 @@ constexpr std::size_t kFirstRecordRoom = 16;
         roomEnd = first + records.size();
       }
       // All the slot's records, of which the count are the move's.
-      for (std::size_t i = 0; i < TMoveRecordCache::kMaxRecords; ++i) out[i] = known->records[i];
+      std::memcpy(out, known->records.data(), sizeof known->records);
       out += known->Count();
     } else if (moves != 0 && static_cast<std::size_t>(out - first) <= recordLimit &&
                (known != nullptr ? known->Kind() == TTokenKind::moveNumber
@@ -65,7 +66,10 @@ constexpr std::size_t kFirstRecordRoom = 16;
                                        token, static_cast<std::size_t>(tokenEnd - token))))) {
       // As TMoveSplitter::TakeToken remembers a number: the numbers of a
       // long game are new up to its end.
-      if (known == nullptr) cache.Add(key, TTokenKind::moveNumber, {});
+      if (known == nullptr) {
+        cache.Add(key, TTokenKind::moveNumber, {});
+        table = TMoveRecordCache::TView(cache);
+      }
       moves = 0;
     } else {
       break;
