@@ -4,6 +4,7 @@
 #include "pgn/scanners/fast_paths.h"
 #include "pgn/scanners/game_scanner.h"
 #include "pgn/scanners/game_termination.h"
+#include "pgn/scanners/tag_section_scan.h"
 
 namespace quorvel {
 
@@ -69,14 +70,16 @@ void TSequentialReader::FillGame(const TGameMatch& match, TChessGame& game) {
     tagPairs = tagPairs_;
   }
   const std::size_t tagSectionEnd = tagPairs.empty() ? 0 : tagPairs.back().EndIn(match.text);
-  const std::span<const TGroups> moves = splitter_.Split(
-      match.text, tagSectionEnd, match.scan ? match.scan->moveRecords : std::nullopt);
-  builder_.Build(tagPairs, moves, Termination(match.text, tagSectionEnd), game);
+  const TTagSectionScan tagSection = ScanTagSection(match.text.substr(0, tagSectionEnd));
+  const std::span<const TGroups> moves =
+      splitter_.Split(match.text, tagSectionEnd, tagSection.dotBeforeSpace,
+                      match.scan ? match.scan->moveRecords : std::nullopt);
+  builder_.Build(tagPairs, moves, Termination(match.text, tagSection.marker), game);
 }
 
 std::string_view TSequentialReader::Termination(std::string_view gameText,
-                                                std::size_t tagSectionEnd) {
-  if constexpr (kFastPaths) return GameTermination(gameText, tagSectionEnd);
+                                                std::string_view tagSectionMarker) {
+  if constexpr (kFastPaths) return GameTermination(gameText, tagSectionMarker);
   TMatcher& terminationSearch = Matcher(TSearch::searchTermination);
   return terminationSearch.Search(gameText) ? terminationSearch.MatchText(0) : std::string_view{};
 }

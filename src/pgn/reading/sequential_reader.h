@@ -55,9 +55,9 @@ class TSequentialReader {
   const TMatcher& Matcher(TSearch search) const {
     return *matchers_[static_cast<std::size_t>(search)];
   }
-  // The termination of a game match whose tag section ends at
-  // `tagSectionEnd`.
-  std::string_view Termination(std::string_view gameText, std::size_t tagSectionEnd);
+  // The termination of a game match whose tag section holds
+  // `tagSectionMarker` first, empty when none.
+  std::string_view Termination(std::string_view gameText, std::string_view tagSectionMarker);
 
   std::array<std::unique_ptr<TMatcher>, kSearchCount> matchers_;
   std::vector<TTagPair> tagPairs_;

@@ -1,7 +1,6 @@
 #include "pgn/scanners/game_termination.h"
 
 #include "pgn/game/termination_markers.h"
-#include "pgn/scanners/termination_scanner.h"
 
 namespace quorvel {
 
@@ -22,11 +21,8 @@ std::string_view FinalMarker(std::string_view gameText) {
 
 }  // namespace
 
-std::string_view GameTermination(std::string_view gameText, std::size_t tagSectionEnd) {
-  if (const auto found = FindTerminationMarker(gameText.substr(0, tagSectionEnd), 0)) {
-    return found->marker;
-  }
-  return FinalMarker(gameText);
+std::string_view GameTermination(std::string_view gameText, std::string_view tagSectionMarker) {
+  return tagSectionMarker.empty() ? FinalMarker(gameText) : tagSectionMarker;
 }
 
 }  // namespace quorvel

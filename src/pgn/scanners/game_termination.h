@@ -3,9 +3,11 @@
 // Buys: a game's termination from its tag section and its last byte, without the termination
 // search over its moves nor a matcher's calls. Applies to every game match, with the fast paths.
 //
-// Contract: GameTermination(gameText, tagSectionEnd) is the whole match of
-// the termination search over `gameText`, a match of the game search whose
-// tag pairs, as the tag search finds them, end at `tagSectionEnd`.
+// Contract: GameTermination(gameText, tagSectionMarker) is the whole match
+// of the termination search over `gameText`, a match of the game search,
+// where `tagSectionMarker` is that search's match in the game's tag section
+// (the text up to the end of its tag pairs as the tag search finds them),
+// empty when there is none (tag_section_scan.h).
 //
 // The argument: the termination search finds the first place where a marker
 // ("1-0", "0-1", "1/2-1/2" or "*") begins, and the first of them that begins
@@ -30,6 +32,6 @@
 
 namespace quorvel {
 
-std::string_view GameTermination(std::string_view gameText, std::size_t tagSectionEnd);
+std::string_view GameTermination(std::string_view gameText, std::string_view tagSectionMarker);
 
 }  // namespace quorvel

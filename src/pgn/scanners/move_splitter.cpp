@@ -4,31 +4,16 @@
 #include <span>
 
 #include "pgn/game/move_record.h"
-#include "pgn/match/pattern_bytes.h"
-#include "pgn/scanners/byte_scan.h"
 #include "pgn/scanners/move_tokenizer.h"
 
 namespace quorvel {
 
-namespace {
-
-bool HoldsDotBeforeWhitespace(std::string_view text) {
-  for (std::size_t dot = FindByte(text, 0, '.'); dot != std::string_view::npos;
-       dot = FindByte(text, dot + 1, '.')) {
-    if (dot + 1 < text.size() && IsPatternSpace(text[dot + 1])) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 std::span<const TGroups> TMoveSplitter::Split(std::string_view gameText, std::size_t tagSectionEnd,
+                                              bool dotBeforeSpace,
                                               std::optional<std::span<const TGroups>> restRecords) {
-  const std::string_view tagSection = gameText.substr(0, tagSectionEnd);
-  const bool tagSectionHoldsFullMoves = HoldsDotBeforeWhitespace(tagSection);
-  if (!tagSectionHoldsFullMoves && restRecords) return *restRecords;
+  if (!dotBeforeSpace && restRecords) return *restRecords;
   records_.clear();
-  if (tagSectionHoldsFullMoves) SearchFullMoves(tagSection);
+  if (dotBeforeSpace) SearchFullMoves(gameText.substr(0, tagSectionEnd));
   AddTokenRecords(gameText.substr(tagSectionEnd));
   return records_;
 }

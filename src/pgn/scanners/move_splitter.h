@@ -56,10 +56,12 @@ class TMoveSplitter {
       : fullMoveSearch_(fullMoveSearch), moveSearch_(moveSearch) {}
 
   // The records of `gameText`, whose tag section ends at `tagSectionEnd`
-  // (see above); valid until the next call. `restRecords` are those of the
-  // rest of the match when the caller has them already (game_scanner.h),
-  // and serve unless the tag section holds full moves of its own.
+  // and holds a dot right before whitespace where `dotBeforeSpace` (see
+  // above); valid until the next call. `restRecords` are those of the rest
+  // of the match when the caller has them already (game_scanner.h), and
+  // serve unless the tag section holds full moves of its own.
   std::span<const TGroups> Split(std::string_view gameText, std::size_t tagSectionEnd,
+                                 bool dotBeforeSpace,
                                  std::optional<std::span<const TGroups>> restRecords);
 
   // What is known of the tokens seen so far, which TakeToken adds to, as

@@ -28,6 +28,11 @@ struct TFoundMarker {
   std::string_view marker;
 };
 
+// The marker that begins where the sign at `sign` of `text` ("*", "-" or
+// "/", at `from` or after) tells, and that a search from `from` takes; none
+// when none begins there.
+std::optional<TFoundMarker> MarkerOfSign(std::string_view text, std::size_t from, std::size_t sign);
+
 // The leftmost match of the pattern in `text` at `from` or after, as the
 // scanner finds it; none when there is none.
 std::optional<TFoundMarker> FindTerminationMarker(std::string_view text, std::size_t from);

@@ -10,6 +10,7 @@
 #include "pgn/match/engines.h"
 #include "pgn/scanners/game_scanner.h"
 #include "pgn/scanners/move_splitter.h"
+#include "pgn/scanners/tag_section_scan.h"
 #include "quorvel/pgn/search_patterns.h"
 #include "support/matches.h"
 
@@ -82,9 +83,12 @@ TEST(MoveTextRunTest, HandsOverToTheLoopWhereItCannotDecide) {
       ASSERT_TRUE(game->scan);
       // A game of one tag pair: the rest of the match is the full moves.
       const std::size_t tagSectionEnd = text.find(']') + 1;
-      const auto expected = plain.Split(game->text, tagSectionEnd, std::nullopt);
+      const bool dotBeforeSpace =
+          ScanTagSectionPlainly(game->text.substr(0, tagSectionEnd)).dotBeforeSpace;
+      const auto expected = plain.Split(game->text, tagSectionEnd, dotBeforeSpace, std::nullopt);
       const std::vector<TGroups> records(expected.begin(), expected.end());
-      const auto scanned = splitter.Split(game->text, tagSectionEnd, game->scan->moveRecords);
+      const auto scanned =
+          splitter.Split(game->text, tagSectionEnd, dotBeforeSpace, game->scan->moveRecords);
       ASSERT_EQ(std::vector<TGroups>(scanned.begin(), scanned.end()), records);
       // Scans stopped at a horizon decide the game once it lies past the
       // marker's start, the last place that the scan looks at.
@@ -96,8 +100,8 @@ TEST(MoveTextRunTest, HandsOverToTheLoopWhereItCannotDecide) {
         ASSERT_TRUE(outcome.match);
         EXPECT_EQ(outcome.match->text, game->text);
         ASSERT_TRUE(outcome.match->scan);
-        const auto bounded =
-            splitter.Split(outcome.match->text, tagSectionEnd, outcome.match->scan->moveRecords);
+        const auto bounded = splitter.Split(outcome.match->text, tagSectionEnd, dotBeforeSpace,
+                                            outcome.match->scan->moveRecords);
         EXPECT_EQ(std::vector<TGroups>(bounded.begin(), bounded.end()), records);
       }
     }

@@ -17,6 +17,7 @@
 #include "pgn/scanners/marker_sign_scan.h"
 #include "pgn/scanners/move_splitter.h"
 #include "pgn/scanners/tag_pair_scanner.h"
+#include "pgn/scanners/tag_section_scan.h"
 #include "pgn/scanners/termination_scanner.h"
 #include "pgn/scanners/word_scan.h"
 #include "quorvel/pgn/parse_games.h"
@@ -89,17 +90,25 @@ std::string MadeUpText(std::mt19937& random) {
 }
 
 // The wide scans for the bytes that may begin a marker, and for one byte,
-// against the byte-wise ones: each sign, and bytes one off from it, at every place of a text longer
-// than two blocks of sixteen, searched from every start.
+// against the byte-wise ones: each sign, and bytes one off from it, at every
+// place of a text longer than two blocks of sixteen, from every start.
 TEST(ScannersTest, FindTheMarkerSignsThatTheBytewiseScanFinds) {
-  for (const char sign : std::string_view("*-/),.0\xaa")) {
+  for (const char sign : std::string_view("*-/)+,.0\xaa")) {
     for (std::size_t at = 0; at < 40; ++at) {
       std::string text(40, 'e');
       text[at] = sign;
       if (at + 20 < text.size()) text[at + 20] = '-';
       for (std::size_t from = 0; from <= text.size(); ++from) {
         SCOPED_TRACE(testing::PrintToString(text) + " from " + std::to_string(from));
-        ASSERT_EQ(FindMarkerSign(text, from), FindMarkerSignBytewise(text, from));
+#if defined(__SSE2__)
+        if (from + 16 <= text.size()) {
+          unsigned expected = 0;
+          for (std::size_t i = 0; i < 16; ++i) {
+            if (IsMarkerSign(text[from + i])) expected |= 1u << i;
+          }
+          ASSERT_EQ(MarkerSigns(text, from), expected);
+        }
+#endif
         ASSERT_EQ(FindByte(text, from, sign), FindByteBytewise(text, from, sign));
       }
     }
@@ -117,6 +126,33 @@ TEST(ScannersTest, FindTheWordEndsThatTheBytewiseScanFinds) {
       for (std::size_t from = 0; from <= text.size(); ++from) {
         ASSERT_EQ(WordEnd(text, from), WordEndBytewise(text, from))
             << testing::PrintToString(text) << " from " << from;
+      }
+    }
+  }
+}
+
+// The one pass over a tag section against the plain scans: a dot at every
+// place of texts longer than two blocks of sixteen, before each whitespace
+// byte, a byte that is none, or the text's end, and a marker, a part of one
+// or none at another place, across the blocks' bounds too.
+TEST(ScannersTest, ScanTheTagSectionAsThePlainScansDo) {
+  const std::string_view markers[] = {"", "1-0", "0-1", "1/2-1/2", "*", "1-", "1/2-", "-0", "0"};
+  for (const char next : std::string_view(" \t\n\f\r\v.e\xa0")) {
+    for (const std::string_view marker : markers) {
+      for (std::size_t at = 0; at < 40; ++at) {
+        for (std::size_t size = at + 1; size <= 40; ++size) {
+          std::string text(size, 'e');
+          text[at] = '.';
+          if (at + 1 < size) text[at + 1] = next;
+          const std::size_t place = (at * 7 + 3) % size;
+          text.replace(place, std::min(marker.size(), size - place), marker);
+          text.resize(size);
+          SCOPED_TRACE(testing::PrintToString(text));
+          const TTagSectionScan scan = ScanTagSection(text);
+          const TTagSectionScan expected = ScanTagSectionPlainly(text);
+          ASSERT_EQ(scan.marker, expected.marker);
+          ASSERT_EQ(scan.dotBeforeSpace, expected.dotBeforeSpace);
+        }
       }
     }
   }
@@ -183,11 +219,17 @@ TEST(ScannersTest, KeepTheTagPairsAndRecordsThatTheReaderWouldFind) {
           EXPECT_EQ(kept[i].size(), pairs[i].size());
         }
       }
+      const std::string_view tagSection = gameText.substr(0, tagSectionEnd);
+      const TTagSectionScan plainScan = ScanTagSectionPlainly(tagSection);
+      const TTagSectionScan scan = ScanTagSection(tagSection);
+      ASSERT_EQ(scan.marker, plainScan.marker);
+      ASSERT_EQ(scan.dotBeforeSpace, plainScan.dotBeforeSpace);
       ASSERT_TRUE(terminationSearch->Search(gameText));
-      ASSERT_EQ(GameTermination(gameText, tagSectionEnd), terminationSearch->MatchText(0));
-      const auto plainRecords = plain.Split(gameText, tagSectionEnd, std::nullopt);
+      ASSERT_EQ(GameTermination(gameText, scan.marker), terminationSearch->MatchText(0));
+      const auto plainRecords =
+          plain.Split(gameText, tagSectionEnd, plainScan.dotBeforeSpace, std::nullopt);
       const std::vector<TGroups> expected(plainRecords.begin(), plainRecords.end());
-      const auto records = game.moves.Split(gameText, tagSectionEnd,
+      const auto records = game.moves.Split(gameText, tagSectionEnd, scan.dotBeforeSpace,
                                             match->scan ? match->scan->moveRecords : std::nullopt);
       ASSERT_EQ(std::vector<TGroups>(records.begin(), records.end()), expected);
     }
@@ -231,7 +273,8 @@ TEST(ScannersTest, TakeTheTerminationFromTheTagSectionOrTheGamesEnd) {
       }
       EXPECT_EQ(tagSectionEnd, tags.size());
       ASSERT_TRUE(terminationSearch->Search(gameText));
-      EXPECT_EQ(GameTermination(gameText, tagSectionEnd), terminationSearch->MatchText(0));
+      EXPECT_EQ(GameTermination(gameText, ScanTagSection(gameText.substr(0, tagSectionEnd)).marker),
+                terminationSearch->MatchText(0));
     }
   }
 }
