@@ -113,10 +113,11 @@ bool TTagOrder::TSlot::Holds(std::span<const TTagPair> pairs) const {
 }
 
 void TTagOrder::TSlot::Keep(std::span<const TTagPair> pairs) {
+  // Seen first: whatever the names kept, should an allocation fail on the
+  // way, the order is found again from the pairs that hold them.
+  state = TState::seen;
   names.clear();
   ends.clear();
-  order.clear();
-  state = TState::ordered;
   std::size_t size = 0;
   for (const TTagPair& pair : pairs) size += pair.name.size();
   if (size > kMaxNameBytes) return;
@@ -124,7 +125,6 @@ void TTagOrder::TSlot::Keep(std::span<const TTagPair> pairs) {
     names.append(pair.name);
     ends.push_back(static_cast<std::uint16_t>(names.size()));
   }
-  state = TState::seen;
 }
 
 void TTagOrder::TSlot::Order(std::span<const TTagPair> pairs) {

@@ -58,17 +58,17 @@ class TTagOrder {
     std::string names;
     std::vector<std::uint16_t> ends;
     std::vector<std::uint8_t> order;
-    TState state = TState::ordered;
+    TState state = TState::seen;
 
     bool Holds(std::span<const TTagPair> pairs) const;
-    // Keeps the names of `pairs`, seen once; or holds the empty section
-    // when they take more than kMaxNameBytes.
+    // Keeps the names of `pairs`, seen once; or the empty section when
+    // they take more than kMaxNameBytes.
     void Keep(std::span<const TTagPair> pairs);
     // Finds the order of the names kept, which are those of `pairs`.
     void Order(std::span<const TTagPair> pairs);
   };
 
-  // At first each holds the empty section, whose order is empty.
+  // At first each holds the empty section, seen.
   std::array<TSlot, kSlots> slots_;
 };
 
