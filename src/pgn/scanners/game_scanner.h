@@ -104,7 +104,8 @@ class TGameScanner final : public TMatcher {
   std::size_t GameEnd(std::string_view text, std::size_t start);
   // The end of the full moves and the marker from `movesStart`, keeping the
   // records of the moves in the scan; kNone when the pattern fails there,
-  // kUndecided as for GameEnd.
+  // kUndecided as for GameEnd. The move text run (move_text_run.h) takes
+  // the tokens that it decides, and the loop over tokens the rest.
   std::size_t MovesEnd(std::string_view text, std::size_t movesStart);
   std::optional<TGameMatch> Found(bool found) const;
 
