@@ -72,7 +72,7 @@ void TSequentialReader::FillGame(const TGameMatch& match, TChessGame& game) {
   const std::size_t tagSectionEnd = tagPairs.empty() ? 0 : tagPairs.back().EndIn(match.text);
   const TTagSectionScan tagSection = ScanTagSection(match.text.substr(0, tagSectionEnd));
   const std::span<const TGroups> moves =
-      splitter_.Split(match.text, tagSectionEnd, tagSection.dotBeforeSpace,
+      splitter_.Split(match.text, tagSectionEnd, tagSection.moveNumber,
                       match.scan ? match.scan->moveRecords : std::nullopt);
   builder_.Build(tagPairs, moves, Termination(match.text, tagSection.marker), game);
 }

@@ -9,11 +9,11 @@
 namespace quorvel {
 
 std::span<const TGroups> TMoveSplitter::Split(std::string_view gameText, std::size_t tagSectionEnd,
-                                              bool dotBeforeSpace,
+                                              bool moveNumber,
                                               std::optional<std::span<const TGroups>> restRecords) {
-  if (!dotBeforeSpace && restRecords) return *restRecords;
+  if (!moveNumber && restRecords) return *restRecords;
   records_.clear();
-  if (dotBeforeSpace) SearchFullMoves(gameText.substr(0, tagSectionEnd));
+  if (moveNumber) SearchFullMoves(gameText.substr(0, tagSectionEnd));
   AddTokenRecords(gameText.substr(tagSectionEnd));
   return records_;
 }

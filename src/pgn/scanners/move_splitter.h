@@ -27,9 +27,9 @@ namespace quorvel {
 //    last one ends with the "]" where the tag section ends. No full move
 //    holds a "]", so none spans that end, and the full moves of the game text
 //    are those of the tag section followed by those of the rest.
-// 2. The tag section. A full move holds a dot followed by whitespace, which
-//    tag sections seldom do; without one, it holds no full move, and the
-//    full-move search need not run there.
+// 2. The tag section. A full move begins with a move number, a digit, a dot
+//    and whitespace in a row, which tag sections seldom hold; without one, it
+//    holds no full move, and the full-move search need not run there.
 // 3. The rest holds, as the game search has checked, whitespace, full moves
 //    one after another and the termination marker; so its tokens (runs of
 //    non-whitespace bytes) are move numbers with their dots, moves, and the
@@ -56,12 +56,12 @@ class TMoveSplitter {
       : fullMoveSearch_(fullMoveSearch), moveSearch_(moveSearch) {}
 
   // The records of `gameText`, whose tag section ends at `tagSectionEnd`
-  // and holds a dot right before whitespace where `dotBeforeSpace` (see
+  // and holds a digit, a dot and whitespace in a row where `moveNumber` (see
   // above); valid until the next call. `restRecords` are those of the rest
   // of the match when the caller has them already (game_scanner.h), and
   // serve unless the tag section holds full moves of its own.
   std::span<const TGroups> Split(std::string_view gameText, std::size_t tagSectionEnd,
-                                 bool dotBeforeSpace,
+                                 bool moveNumber,
                                  std::optional<std::span<const TGroups>> restRecords);
 
   // What is known of the tokens seen so far, which TakeToken adds to, as

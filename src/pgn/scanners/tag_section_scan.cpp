@@ -16,13 +16,14 @@ namespace quorvel {
 
 namespace {
 
-bool DotBeforeSpaceAt(std::string_view text, std::size_t dot) {
-  return dot + 1 < text.size() && IsPatternSpace(text[dot + 1]);
+bool MoveNumberAt(std::string_view text, std::size_t dot) {
+  return dot > 0 && IsPatternDigit(text[dot - 1]) && dot + 1 < text.size() &&
+         IsPatternSpace(text[dot + 1]);
 }
 
-bool DotBeforeSpaceBytewise(std::string_view text, std::size_t from) {
+bool MoveNumberBytewise(std::string_view text, std::size_t from) {
   for (std::size_t at = from; at < text.size(); ++at) {
-    if (text[at] == '.' && DotBeforeSpaceAt(text, at)) return true;
+    if (text[at] == '.' && MoveNumberAt(text, at)) return true;
   }
   return false;
 }
@@ -48,9 +49,9 @@ unsigned Dots(__m128i bytes) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))));
 }
 
-bool AnyDotBeforeSpace(std::string_view text, std::size_t at, unsigned dots) {
+bool AnyMoveNumber(std::string_view text, std::size_t at, unsigned dots) {
   for (; dots != 0; dots &= dots - 1) {
-    if (DotBeforeSpaceAt(text, at + static_cast<std::size_t>(std::countr_zero(dots)))) return true;
+    if (MoveNumberAt(text, at + static_cast<std::size_t>(std::countr_zero(dots)))) return true;
   }
   return false;
 }
@@ -69,13 +70,13 @@ unsigned FromOn(std::string_view text, std::size_t at, unsigned mask) {
   return mask & (0xFFFFu << (at - (text.size() - kBlock)));
 }
 
-bool DotBeforeSpaceFrom(std::string_view text, std::size_t at) {
+bool MoveNumberFrom(std::string_view text, std::size_t at) {
   for (; at + kBlock <= text.size(); at += kBlock) {
-    if (AnyDotBeforeSpace(text, at, Dots(BlockAt(text, at)))) return true;
+    if (AnyMoveNumber(text, at, Dots(BlockAt(text, at)))) return true;
   }
   if (at == text.size()) return false;
   const std::size_t last = text.size() - kBlock;
-  return AnyDotBeforeSpace(text, last, FromOn(text, at, Dots(BlockAt(text, last))));
+  return AnyMoveNumber(text, last, FromOn(text, at, Dots(BlockAt(text, last))));
 }
 
 std::string_view MarkerFrom(std::string_view text, std::size_t at) {
@@ -94,7 +95,7 @@ std::string_view MarkerFrom(std::string_view text, std::size_t at) {
 TTagSectionScan ScanTagSectionPlainly(std::string_view tagSection) {
   TTagSectionScan scan;
   if (const auto found = FindTerminationMarker(tagSection, 0)) scan.marker = found->marker;
-  scan.dotBeforeSpace = DotBeforeSpaceBytewise(tagSection, 0);
+  scan.moveNumber = MoveNumberBytewise(tagSection, 0);
   return scan;
 }
 
@@ -111,19 +112,19 @@ TTagSectionScan ScanTagSection(std::string_view tagSection) {
         const unsigned dots = Dots(bytes);
         const unsigned signs = MarkerSigns(bytes);
         if ((dots | signs) == 0) continue;
-        if (AnyDotBeforeSpace(tagSection, at, dots)) return {MarkerFrom(tagSection, at), true};
+        if (AnyMoveNumber(tagSection, at, dots)) return {MarkerFrom(tagSection, at), true};
         const std::string_view marker = MarkerOfSigns(tagSection, at, signs);
-        if (!marker.empty()) return {marker, DotBeforeSpaceFrom(tagSection, at + kBlock)};
+        if (!marker.empty()) return {marker, MoveNumberFrom(tagSection, at + kBlock)};
       }
       if (at == tagSection.size()) return {};
       const std::size_t last = tagSection.size() - kBlock;
       const __m128i bytes = BlockAt(tagSection, last);
       return {MarkerOfSigns(tagSection, last, FromOn(tagSection, at, MarkerSigns(bytes))),
-              AnyDotBeforeSpace(tagSection, last, FromOn(tagSection, at, Dots(bytes)))};
+              AnyMoveNumber(tagSection, last, FromOn(tagSection, at, Dots(bytes)))};
     }
   }
 #endif
-  return {MarkerBytewise(tagSection, 0), DotBeforeSpaceBytewise(tagSection, 0)};
+  return {MarkerBytewise(tagSection, 0), MoveNumberBytewise(tagSection, 0)};
 }
 
 }  // namespace quorvel

@@ -83,12 +83,11 @@ TEST(MoveTextRunTest, HandsOverToTheLoopWhereItCannotDecide) {
       ASSERT_TRUE(game->scan);
       // A game of one tag pair: the rest of the match is the full moves.
       const std::size_t tagSectionEnd = text.find(']') + 1;
-      const bool dotBeforeSpace =
-          ScanTagSectionPlainly(game->text.substr(0, tagSectionEnd)).dotBeforeSpace;
-      const auto expected = plain.Split(game->text, tagSectionEnd, dotBeforeSpace, std::nullopt);
+      const bool moveNumber = ScanTagSectionPlainly(game->text.substr(0, tagSectionEnd)).moveNumber;
+      const auto expected = plain.Split(game->text, tagSectionEnd, moveNumber, std::nullopt);
       const std::vector<TGroups> records(expected.begin(), expected.end());
       const auto scanned =
-          splitter.Split(game->text, tagSectionEnd, dotBeforeSpace, game->scan->moveRecords);
+          splitter.Split(game->text, tagSectionEnd, moveNumber, game->scan->moveRecords);
       ASSERT_EQ(std::vector<TGroups>(scanned.begin(), scanned.end()), records);
       // Scans stopped at a horizon decide the game once it lies past the
       // marker's start, the last place that the scan looks at.
@@ -100,7 +99,7 @@ TEST(MoveTextRunTest, HandsOverToTheLoopWhereItCannotDecide) {
         ASSERT_TRUE(outcome.match);
         EXPECT_EQ(outcome.match->text, game->text);
         ASSERT_TRUE(outcome.match->scan);
-        const auto bounded = splitter.Split(outcome.match->text, tagSectionEnd, dotBeforeSpace,
+        const auto bounded = splitter.Split(outcome.match->text, tagSectionEnd, moveNumber,
                                             outcome.match->scan->moveRecords);
         EXPECT_EQ(std::vector<TGroups>(bounded.begin(), bounded.end()), records);
       }

@@ -132,26 +132,30 @@ TEST(ScannersTest, FindTheWordEndsThatTheBytewiseScanFinds) {
 }
 
 // The one pass over a tag section against the plain scans: a dot at every
-// place of texts longer than two blocks of sixteen, before each whitespace
-// byte, a byte that is none, or the text's end, and a marker, a part of one
-// or none at another place, across the blocks' bounds too.
+// place of texts longer than two blocks of sixteen, after a digit or not,
+// before each whitespace byte, a byte that is none, or the text's end, and a
+// marker, a part of one or none at another place, across the blocks' bounds
+// too.
 TEST(ScannersTest, ScanTheTagSectionAsThePlainScansDo) {
   const std::string_view markers[] = {"", "1-0", "0-1", "1/2-1/2", "*", "1-", "1/2-", "-0", "0"};
-  for (const char next : std::string_view(" \t\n\f\r\v.e\xa0")) {
-    for (const std::string_view marker : markers) {
-      for (std::size_t at = 0; at < 40; ++at) {
-        for (std::size_t size = at + 1; size <= 40; ++size) {
-          std::string text(size, 'e');
-          text[at] = '.';
-          if (at + 1 < size) text[at + 1] = next;
-          const std::size_t place = (at * 7 + 3) % size;
-          text.replace(place, std::min(marker.size(), size - place), marker);
-          text.resize(size);
-          SCOPED_TRACE(testing::PrintToString(text));
-          const TTagSectionScan scan = ScanTagSection(text);
-          const TTagSectionScan expected = ScanTagSectionPlainly(text);
-          ASSERT_EQ(scan.marker, expected.marker);
-          ASSERT_EQ(scan.dotBeforeSpace, expected.dotBeforeSpace);
+  for (const char before : std::string_view("7e")) {
+    for (const char next : std::string_view(" \t\n\f\r\v.e\xa0")) {
+      for (const std::string_view marker : markers) {
+        for (std::size_t at = 0; at < 40; ++at) {
+          for (std::size_t size = at + 1; size <= 40; ++size) {
+            std::string text(size, 'e');
+            if (at > 0) text[at - 1] = before;
+            text[at] = '.';
+            if (at + 1 < size) text[at + 1] = next;
+            const std::size_t place = (at * 7 + 3) % size;
+            text.replace(place, std::min(marker.size(), size - place), marker);
+            text.resize(size);
+            SCOPED_TRACE(testing::PrintToString(text));
+            const TTagSectionScan scan = ScanTagSection(text);
+            const TTagSectionScan expected = ScanTagSectionPlainly(text);
+            ASSERT_EQ(scan.marker, expected.marker);
+            ASSERT_EQ(scan.moveNumber, expected.moveNumber);
+          }
         }
       }
     }
@@ -223,13 +227,13 @@ TEST(ScannersTest, KeepTheTagPairsAndRecordsThatTheReaderWouldFind) {
       const TTagSectionScan plainScan = ScanTagSectionPlainly(tagSection);
       const TTagSectionScan scan = ScanTagSection(tagSection);
       ASSERT_EQ(scan.marker, plainScan.marker);
-      ASSERT_EQ(scan.dotBeforeSpace, plainScan.dotBeforeSpace);
+      ASSERT_EQ(scan.moveNumber, plainScan.moveNumber);
       ASSERT_TRUE(terminationSearch->Search(gameText));
       ASSERT_EQ(GameTermination(gameText, scan.marker), terminationSearch->MatchText(0));
       const auto plainRecords =
-          plain.Split(gameText, tagSectionEnd, plainScan.dotBeforeSpace, std::nullopt);
+          plain.Split(gameText, tagSectionEnd, plainScan.moveNumber, std::nullopt);
       const std::vector<TGroups> expected(plainRecords.begin(), plainRecords.end());
-      const auto records = game.moves.Split(gameText, tagSectionEnd, scan.dotBeforeSpace,
+      const auto records = game.moves.Split(gameText, tagSectionEnd, scan.moveNumber,
                                             match->scan ? match->scan->moveRecords : std::nullopt);
       ASSERT_EQ(std::vector<TGroups>(records.begin(), records.end()), expected);
     }
