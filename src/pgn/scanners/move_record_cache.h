@@ -44,12 +44,12 @@ class TMoveRecordCache {
       return static_cast<TTokenKind>((keyAndKind >> kKindShift) & kKindMask);
     }
     std::size_t Count() const { return static_cast<std::size_t>(keyAndKind >> kCountShift); }
-    // Kind() == TTokenKind::move, as one bit of the kind.
-    bool IsMove() const {
-      static_assert(static_cast<unsigned>(TTokenKind::move) == 2 &&
-                    static_cast<unsigned>(TTokenKind::moveNumber) == 1);
-      return ((keyAndKind >> kKindShift) & 2) != 0;
-    }
+    // Kind() == TTokenKind::move, and == TTokenKind::moveNumber, each as one
+    // bit of the kind.
+    bool IsMove() const { return ((keyAndKind >> kKindShift) & 2) != 0; }
+    bool IsMoveNumber() const { return ((keyAndKind >> kKindShift) & 1) != 0; }
+    static_assert(static_cast<unsigned>(TTokenKind::move) == 2 &&
+                  static_cast<unsigned>(TTokenKind::moveNumber) == 1);
   };
 
   // The slot of the token with `key` (not 0); none when it is not known yet.

@@ -61,7 +61,7 @@ constexpr std::size_t kFirstRecordRoom = 16;
       std::memcpy(out, known->records.data(), sizeof known->records);
       out += known->Count();
     } else if (moves != 0 && static_cast<std::size_t>(out - first) <= recordLimit &&
-               (known != nullptr ? known->Kind() == TTokenKind::moveNumber
+               (known != nullptr ? known->IsMoveNumber()
                                  : IsMoveNumber(std::string_view(
                                        token, static_cast<std::size_t>(tokenEnd - token))))) {
       // As TMoveSplitter::TakeToken remembers a number: the numbers of a
