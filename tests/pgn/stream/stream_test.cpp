@@ -24,6 +24,7 @@
 #include "quorvel/pgn/read_games.h"
 #include "support/describe_games.h"
 #include "support/expect_throw.h"
+#include "support/files.h"
 #include "support/streamed_games.h"
 #include "support/temp_dir.h"
 
@@ -123,13 +124,13 @@ TEST(StreamTest, GivesTheGamesOfTheFixturesAndTheRealCorpus) {
   for (const auto& entry : std::filesystem::directory_iterator(QUORVEL_TEST_DATA)) {
     if (entry.path().filename() == "program_empty.pgn") continue;
     SCOPED_TRACE(entry.path().string());
-    ExpectSameGames(TFile::ReadText(entry.path().string()), 24);
+    ExpectSameGames(ReadFile(entry.path().string()), 24);
   }
   if (!std::filesystem::is_directory(QUORVEL_SHARED_CORPUS)) GTEST_SKIP() << "no real corpus";
   for (const auto& entry : std::filesystem::directory_iterator(QUORVEL_SHARED_CORPUS)) {
     if (!entry.is_regular_file()) continue;
     SCOPED_TRACE(entry.path().string());
-    const std::string text = TFile::ReadText(entry.path().string());
+    const std::string text = ReadFile(entry.path().string());
     if (text.empty()) continue;
     const std::vector<TGameLines> whole = DescribeGames(ParseGames(text));
     for (const std::size_t window : {std::size_t{1000}, std::size_t{64} << 10}) {
