@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -67,6 +68,15 @@ TEST(ParseGamesTest, ResistsInputsThatDefeatBacktracking) {
   EXPECT_EQ(games[0].Moves.Count(), 1u);
 }
 
+// The processor time of the whole process so far, every thread's: unlike
+// the clock on the wall, it does not count the time that a loaded machine
+// leaves the process waiting.
+std::chrono::nanoseconds ProcessorTime() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 class TagPairChainTest : public testing::TestWithParam<TTagPairChain> {};
 
 // At 5,000 units the text of the first chain is 130 KB, on which a search
@@ -81,11 +91,11 @@ TEST_P(TagPairChainTest, TakesTimeLinearInTheText) {
   ASSERT_TRUE(ParsesInTime(large)) << "more than " << kLimit.count() << " s";
   for (const std::size_t threads : {0, 1}) {
     SCOPED_TRACE(testing::Message() << "threads " << threads);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ProcessorTime();
     const std::size_t smallGames = ParseGames(small, {.threads = threads}).size();
-    const auto middle = std::chrono::steady_clock::now();
+    const auto middle = ProcessorTime();
     const TGameList games = ParseGames(large, {.threads = threads});
-    const auto end = std::chrono::steady_clock::now();
+    const auto end = ProcessorTime();
     EXPECT_EQ(smallGames, kUnits);
     ASSERT_EQ(games.size(), 8 * kUnits);
     const TGameLines first = DescribeGame(games[0]);
