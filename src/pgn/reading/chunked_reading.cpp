@@ -71,6 +71,15 @@ void Extend(std::vector<TRun>& runs, std::size_t index, std::size_t at) {
   }
 }
 
+// Moves the games of `runs` from `from` to their places in `to`.
+void MoveRuns(std::vector<TChessGame>& from, const std::vector<TRun>& runs, TGameList& to) {
+  for (const TRun& run : runs) {
+    const auto first = from.begin() + static_cast<std::ptrdiff_t>(run.first);
+    std::move(first, first + static_cast<std::ptrdiff_t>(run.count),
+              to.begin() + static_cast<std::ptrdiff_t>(run.at));
+  }
+}
+
 struct TChunk {
   std::size_t cut = 0;
   std::size_t limit = 0;  // the next cut, or the text's end
@@ -139,17 +148,9 @@ class TChunkReader {
   void ReadChunks(TSequentialReader& reader);
 
   // The true games, from the chunks' games where their facts apply, and
-  // where they lie appended to `bounds` when given, as the chunks are read.
-  // Then it moves games in turn with the threads in MoveGames.
-  void Join(TSequentialReader& reader, std::vector<TGameBounds>* bounds);
-
-  // Moves chunks' games to their places once Join has placed them; returns
-  // at once when Join raised instead.
-  void MoveGames() noexcept;
-
-  // The joined games, once Join has returned and every thread in MoveGames
-  // as well.
-  TGameList TakeGames() { return std::move(games_); }
+  // where they lie appended to `bounds` when given; it begins while the last
+  // chunks are read.
+  TGameList Join(TSequentialReader& reader, std::vector<TGameBounds>* bounds);
 
  private:
   // The fact of a search from `from` that found `game`.
@@ -170,7 +171,6 @@ class TChunkReader {
   // The runs of the true games in the chunks and in `extras_`, and their
   // number.
   std::size_t Place(TSequentialReader& reader, std::vector<TGameBounds>* bounds);
-  void Open(bool moving);
   // Waits until chunk `k` has been read.
   void AwaitChunk(std::size_t k);
 
@@ -184,15 +184,9 @@ class TChunkReader {
   // The fact that reaches furthest into the text among those that chunks
   // have published.
   std::optional<TFact> latest_;
-  // Whether Join has placed the games, and then whether it has done so
-  // rather than raised.
-  bool opened_ = false;
-  bool moving_ = false;
-  std::size_t nextMove_ = 0;  // the next chunk whose games to move
   // The games that Join read itself, and their runs.
   TGameList extras_;
   std::vector<TRun> extraRuns_;
-  TGameList games_;
 };
 
 void TChunkReader::ReadChunks(TSequentialReader& reader) {
@@ -368,72 +362,32 @@ std::size_t TChunkReader::Place(TSequentialReader& reader, std::vector<TGameBoun
   return count;
 }
 
-void TChunkReader::Open(bool moving) {
-  const std::lock_guard lock(mutex_);
-  opened_ = true;
-  moving_ = moving;
-  changed_.notify_all();
-}
-
 void TChunkReader::AwaitChunk(std::size_t k) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this, k] { return chunks_[k].done; });
 }
 
-// The games are placed while the last chunks are still read, each chunk once it is done.
-void TChunkReader::Join(TSequentialReader& reader, std::vector<TGameBounds>* bounds) {
-  // The threads waiting in MoveGames go home when placing the games raises.
-  struct TRelease {
-    TChunkReader& chunks;
-    ~TRelease() {
-      if (!chunks.opened_) chunks.Open(false);
-    }
-  } release{*this};
-  games_.resize(Place(reader, bounds));
+// Buys: the games placed while the last chunks are read, instead of after. Applies to every
+// text read in chunks.
+//
+// The argument: Place walks the chunks in the order of the text, and waits for each one to be
+// read before it looks at it (AwaitChunk), under the lock that the reading thread takes when it
+// is done; the games are moved only when every chunk is read, as a chunk past the last game
+// may still be.
+TGameList TChunkReader::Join(TSequentialReader& reader, std::vector<TGameBounds>* bounds) {
+  TGameList games(Place(reader, bounds));
   {
-    // Chunks past the last game may be read still.
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return read_ == chunks_.size(); });
   }
-  Open(true);
-  for (const TRun& run : extraRuns_) {
-    const auto from = extras_.begin() + static_cast<std::ptrdiff_t>(run.first);
-    std::move(from, from + static_cast<std::ptrdiff_t>(run.count),
-              games_.begin() + static_cast<std::ptrdiff_t>(run.at));
-  }
+  MoveRuns(extras_, extraRuns_, games);
   TGameList().swap(extras_);
-  MoveGames();
-}
-
-// Buys: the joined games moved and the chunks' lists released on every thread, instead of on
-// the calling thread after the others have ended. Applies to every text read in chunks.
-//
-// The argument: Place decides, on the calling thread alone, which of a chunk's games go where
-// among the joined games; what is left is moving each to its own place and releasing the lists,
-// which touch no state that another chunk's moves touch. Join opens the moves only when the
-// places are known, under the lock that MoveGames waits on, and ReadInChunks hands over the
-// games only when every thread has returned.
-void TChunkReader::MoveGames() noexcept {
-  {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return opened_; });
-    if (!moving_) return;
+  for (TChunk& chunk : chunks_) {
+    MoveRuns(chunk.games, chunk.runs, games);
+    std::vector<TChessGame>().swap(chunk.games);
+    std::vector<TCompactBounds>().swap(chunk.bounds);
   }
-  for (;;) {
-    TChunk* chunk = nullptr;
-    {
-      const std::lock_guard lock(mutex_);
-      if (nextMove_ == chunks_.size()) return;
-      chunk = &chunks_[nextMove_++];
-    }
-    for (const TRun& run : chunk->runs) {
-      const auto from = chunk->games.begin() + static_cast<std::ptrdiff_t>(run.first);
-      std::move(from, from + static_cast<std::ptrdiff_t>(run.count),
-                games_.begin() + static_cast<std::ptrdiff_t>(run.at));
-    }
-    std::vector<TChessGame>().swap(chunk->games);
-    std::vector<TCompactBounds>().swap(chunk->bounds);
-  }
+  return games;
 }
 
 }  // namespace
@@ -442,31 +396,28 @@ TGameList ReadInChunks(std::string_view text, std::size_t chunkSize, std::size_t
                        TSequentialReader& reader, TChunkStart start,
                        std::vector<TGameBounds>* bounds) {
   TChunkReader chunks(text, chunkSize, threads, start);
-  {
-    std::vector<TThread> helpers;
-    try {
-      helpers.reserve(threads - 1);
-      while (helpers.size() + 1 < threads) {
-        helpers.emplace_back([&chunks, share = text.size() / threads] {
-          GrowHeapAhead(share);
-          try {
-            TSequentialReader own;
-            chunks.ReadChunks(own);
-          } catch (...) {
-            // Without matchers of its own the thread reads nothing; the
-            // others take its chunks.
-          }
-          chunks.MoveGames();
-        });
-      }
-    } catch (const std::system_error&) {
-      // A process or address-space limit: the threads started do the work.
-    } catch (const std::bad_alloc&) {
+  // Joined, when they go, before the chunks that they read.
+  std::vector<TThread> helpers;
+  try {
+    helpers.reserve(threads - 1);
+    while (helpers.size() + 1 < threads) {
+      helpers.emplace_back([&chunks, share = text.size() / threads] {
+        GrowHeapAhead(share);
+        try {
+          TSequentialReader own;
+          chunks.ReadChunks(own);
+        } catch (...) {
+          // Without matchers of its own the thread reads nothing; the
+          // others take its chunks.
+        }
+      });
     }
-    chunks.ReadChunks(reader);
-    chunks.Join(reader, bounds);
+  } catch (const std::system_error&) {
+    // A process or address-space limit: the threads started do the work.
+  } catch (const std::bad_alloc&) {
   }
-  return chunks.TakeGames();
+  chunks.ReadChunks(reader);
+  return chunks.Join(reader, bounds);
 }
 
 }  // namespace quorvel
