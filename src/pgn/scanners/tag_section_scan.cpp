@@ -101,7 +101,8 @@ TTagSectionScan ScanTagSectionPlainly(std::string_view tagSection) {
 
 TTagSectionScan ScanTagSection(std::string_view tagSection) {
 #if defined(__SSE2__)
-  if constexpr (kFastPaths) {
+  // Not if constexpr: the block helpers stay in use without the fast paths.
+  if (kFastPaths) {
     if (tagSection.size() >= kBlock) {
       // Both sought in each block, until one is found: then the other alone,
       // from the block on for the marker, whose signs are taken after the
