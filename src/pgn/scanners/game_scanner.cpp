@@ -21,6 +21,9 @@ constexpr int kGameGroups = 13;
 // chunks would be kept by each.
 constexpr std::size_t kMaxKeptTagPairs = 4096;
 constexpr std::size_t kMaxKeptRecords = 65536;
+// The room for tag pairs made first, doubled each time it is used up: a
+// game holds about a dozen.
+constexpr std::size_t kFirstTagPairRoom = 32;
 
 }  // namespace
 
@@ -96,33 +99,58 @@ std::string_view TGameScanner::Capture(int group) const {
 int TGameScanner::CaptureCount() const { return kGameGroups; }
 
 std::size_t TGameScanner::GameEnd(std::string_view text, std::size_t start) {
-  std::size_t at = start;
-  tagPairs_.clear();
+  // In a local, where the compiler would load it again after every store of
+  // a pair.
+  const std::size_t horizon = horizon_;
+  // Pairs are written through a pointer into room made ahead: the vector's
+  // size is that room, and the pairs of this scan those before `out`.
+  TTagPair* room = tagPairs_.data();
+  TTagPair* out = room;
+  TTagPair* roomEnd = room + tagPairs_.size();
   bool kept = true;
+  std::size_t at = start;
   // The second and the last tag pair of the chain scanned.
   std::size_t second = kNone;
   std::size_t last = start;
   for (;;) {
-    if (at >= horizon_) return kUndecided;
+    if (at >= horizon) return kUndecided;
     const auto tagPair = TagPairAt(text, at);
     if (!tagPair) break;
     if (at != start && second == kNone) second = at;
     last = at;
-    kept = kept && tagPairs_.size() < kMaxKeptTagPairs;
-    if (kept) tagPairs_.push_back(*tagPair);
+    if (out == roomEnd && kept) {
+      const auto count = static_cast<std::size_t>(out - room);
+      kept = count < kMaxKeptTagPairs;
+      if (kept) {
+        tagPairs_.resize(std::min(kMaxKeptTagPairs, std::max(kFirstTagPairRoom, 2 * count)));
+        room = tagPairs_.data();
+        out = room + count;
+        roomEnd = room + tagPairs_.size();
+      }
+    }
+    if (kept) *out++ = *tagPair;
     const std::size_t end = tagPair->EndIn(text);
+    // Mostly a line feed, or a space, and the next pair stand after a pair:
+    // the whitespace is that one byte, as the "[" is none.
+    if (kFastPaths && end + 1 < text.size() && (text[end] == '\n' || text[end] == ' ') &&
+        text[end + 1] == '[') {
+      at = end + 1;
+      continue;
+    }
     const std::size_t next = SpaceEnd(text, end);
     if (next == end) break;
     at = next;
   }
   if (at == start) return kNone;
-  if (!kept) tagPairs_.clear();
+  // Only pairs not kept leave none, as the match holds one at least.
+  const std::size_t keptPairs = kept ? static_cast<std::size_t>(out - room) : 0;
   // Where the scan stopped at its last pair, one without whitespace after
   // it, no moves can begin.
   const std::size_t end = at == last ? kNone : MovesEnd(text, at);
   if (end == kNone && second != kNone) failedChains_.Add(second, last);
-  // Only pairs not kept leave none, as the match holds one at least.
-  if (end != kNone && end != kUndecided && !tagPairs_.empty()) scan_->tagPairs = tagPairs_;
+  if (end != kNone && end != kUndecided && keptPairs != 0) {
+    scan_->tagPairs = std::span<const TTagPair>(room, keptPairs);
+  }
   return end;
 }
 

@@ -111,6 +111,7 @@ class TGameScanner final : public TMatcher {
 
   std::unique_ptr<TMatcher> engine_;
   TMoveSplitter& splitter_;
+  // Room for the tag pairs of a scan, which holds them from its start.
   std::vector<TTagPair> tagPairs_;
   std::vector<TGroups> moveRecords_;
   // Of the last match, when the scan decided it.

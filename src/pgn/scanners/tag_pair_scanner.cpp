@@ -3,6 +3,7 @@
 #include "pgn/match/engines.h"
 #include "pgn/match/pattern_bytes.h"
 #include "pgn/scanners/byte_scan.h"
+#include "pgn/scanners/fast_paths.h"
 #include "pgn/scanners/word_scan.h"
 
 namespace quorvel {
@@ -12,8 +13,13 @@ std::optional<TTagPair> TagPairAt(std::string_view text, std::size_t at) {
   if (at >= size || text[at] != '[') return std::nullopt;
   const std::size_t nameStart = at + 1;
   const std::size_t nameEnd = WordEnd(text, nameStart);
-  std::size_t i = SpaceEnd(text, nameEnd);
-  if (nameEnd == nameStart || i == nameEnd || i == size || text[i] != '"') return std::nullopt;
+  if (nameEnd == nameStart) return std::nullopt;
+  // Mostly one space stands before the value's quote, which is no space.
+  std::size_t i = nameEnd + 1;
+  if (!kFastPaths || i >= size || text[nameEnd] != ' ' || text[i] != '"') {
+    i = SpaceEnd(text, nameEnd);
+    if (i == nameEnd || i == size || text[i] != '"') return std::nullopt;
+  }
   const std::size_t valueStart = i + 1;
   const std::size_t valueEnd = FindByte(text, valueStart, '"');
   if (valueEnd == std::string_view::npos || valueEnd == valueStart || valueEnd + 1 == size ||
