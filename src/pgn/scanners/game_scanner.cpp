@@ -109,14 +109,12 @@ std::size_t TGameScanner::GameEnd(std::string_view text, std::size_t start) {
   TTagPair* roomEnd = room + tagPairs_.size();
   bool kept = true;
   std::size_t at = start;
-  // The second and the last tag pair of the chain scanned.
-  std::size_t second = kNone;
+  // The last tag pair of the chain scanned.
   std::size_t last = start;
   for (;;) {
     if (at >= horizon) return kUndecided;
     const auto tagPair = TagPairAt(text, at);
     if (!tagPair) break;
-    if (at != start && second == kNone) second = at;
     last = at;
     if (out == roomEnd && kept) {
       const auto count = static_cast<std::size_t>(out - room);
@@ -147,7 +145,10 @@ std::size_t TGameScanner::GameEnd(std::string_view text, std::size_t start) {
   // Where the scan stopped at its last pair, one without whitespace after
   // it, no moves can begin.
   const std::size_t end = at == last ? kNone : MovesEnd(text, at);
-  if (end == kNone && second != kNone) failedChains_.Add(second, last);
+  // The room holds the first pairs even when not all are kept.
+  if (end == kNone && out - room >= 2) {
+    failedChains_.Add(static_cast<std::size_t>(room[1].name.data() - 1 - text.data()), last);
+  }
   if (end != kNone && end != kUndecided && keptPairs != 0) {
     scan_->tagPairs = std::span<const TTagPair>(room, keptPairs);
   }
