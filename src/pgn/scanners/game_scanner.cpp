@@ -66,8 +66,15 @@ bool TGameScanner::Find(std::string_view subject, std::size_t start, std::size_t
   // of a byte.
   const std::size_t limit = limit_;
   const std::size_t horizon = horizon_;
+  // A "[" right after the last is taken without a search: text of many
+  // "[" in a row would search once a byte.
+  const auto nextBracket = [subject](std::size_t after) {
+    return kFastPaths && after < subject.size() && subject[after] == '['
+               ? after
+               : FindByte(subject, after, '[');
+  };
   for (std::size_t bracket = FindByte(subject, start, '['); bracket < limit && bracket != kNone;
-       bracket = FindByte(subject, bracket + 1, '[')) {
+       bracket = nextBracket(bracket + 1)) {
     // A tag pair's name follows its "[" at once: text that is mostly "["
     // is passed over here, without a scan.
     if (bracket < horizon &&
