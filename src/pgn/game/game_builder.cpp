@@ -8,7 +8,7 @@
 #include "pgn/game/packed_bytes.h"
 #include "pgn/game/packed_tags.h"
 #include "pgn/game/termination_markers.h"
-#include "pgn/scanners/fast_paths.h"
+#include "common/fast_paths.h"
 
 namespace quorvel {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "pgn/game/move_codes.h"
-#include "pgn/scanners/fast_paths.h"
+#include "common/fast_paths.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "pgn/scanners/fast_paths.h"
+#include "common/fast_paths.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

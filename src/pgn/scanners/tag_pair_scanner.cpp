@@ -3,7 +3,7 @@
 #include "pgn/match/engines.h"
 #include "pgn/match/pattern_bytes.h"
 #include "pgn/scanners/byte_scan.h"
-#include "pgn/scanners/fast_paths.h"
+#include "common/fast_paths.h"
 #include "pgn/scanners/word_scan.h"
 
 namespace quorvel {

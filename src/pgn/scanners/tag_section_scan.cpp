@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "pgn/match/pattern_bytes.h"
-#include "pgn/scanners/fast_paths.h"
+#include "common/fast_paths.h"
 #include "pgn/scanners/marker_sign_scan.h"
 #include "pgn/scanners/termination_scanner.h"
 

@@ -4,7 +4,7 @@
 
 #include "pgn/game/termination_markers.h"
 #include "pgn/match/engines.h"
-#include "pgn/scanners/fast_paths.h"
+#include "common/fast_paths.h"
 #include "pgn/scanners/marker_sign_scan.h"
 
 namespace quorvel {

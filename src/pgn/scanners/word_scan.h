@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "pgn/match/pattern_bytes.h"
-#include "pgn/scanners/fast_paths.h"
+#include "common/fast_paths.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
