@@ -4,11 +4,11 @@
 #include <cstring>
 #include <optional>
 
+#include "common/fast_paths.h"
 #include "pgn/game/packed_access.h"
 #include "pgn/game/packed_bytes.h"
 #include "pgn/game/packed_tags.h"
 #include "pgn/game/termination_markers.h"
-#include "common/fast_paths.h"
 
 namespace quorvel {
 

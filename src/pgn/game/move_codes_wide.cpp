@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "pgn/game/move_codes.h"
 #include "common/fast_paths.h"
+#include "pgn/game/move_codes.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -1,7 +1,7 @@
 #include "pgn/reading/sequential_reader.h"
 
-#include "pgn/match/engines.h"
 #include "common/fast_paths.h"
+#include "pgn/match/engines.h"
 #include "pgn/scanners/game_scanner.h"
 #include "pgn/scanners/game_termination.h"
 #include "pgn/scanners/tag_section_scan.h"

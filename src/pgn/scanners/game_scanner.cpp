@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "common/fast_paths.h"
 #include "pgn/match/pattern_bytes.h"
 #include "pgn/scanners/byte_scan.h"
-#include "common/fast_paths.h"
 #include "pgn/scanners/move_text_run.h"
 #include "pgn/scanners/move_tokenizer.h"
 #include "pgn/scanners/tag_pair_scanner.h"

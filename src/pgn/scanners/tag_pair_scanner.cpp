@@ -1,9 +1,9 @@
 #include "pgn/scanners/tag_pair_scanner.h"
 
+#include "common/fast_paths.h"
 #include "pgn/match/engines.h"
 #include "pgn/match/pattern_bytes.h"
 #include "pgn/scanners/byte_scan.h"
-#include "common/fast_paths.h"
 #include "pgn/scanners/word_scan.h"
 
 namespace quorvel {

@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstddef>
 
-#include "pgn/match/pattern_bytes.h"
 #include "common/fast_paths.h"
+#include "pgn/match/pattern_bytes.h"
 #include "pgn/scanners/marker_sign_scan.h"
 #include "pgn/scanners/termination_scanner.h"
 

@@ -2,9 +2,9 @@
 
 #include <bit>
 
+#include "common/fast_paths.h"
 #include "pgn/game/termination_markers.h"
 #include "pgn/match/engines.h"
-#include "common/fast_paths.h"
 #include "pgn/scanners/marker_sign_scan.h"
 
 namespace quorvel {

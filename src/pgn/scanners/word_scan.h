@@ -16,8 +16,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "pgn/match/pattern_bytes.h"
 #include "common/fast_paths.h"
+#include "pgn/match/pattern_bytes.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
