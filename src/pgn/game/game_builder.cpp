@@ -27,16 +27,19 @@ std::string_view LastingMarker(std::string_view termination) {
 
 void TGameBuilder::Build(std::span<const TTagPair> pairs, std::span<const TGroups> moves,
                          std::string_view termination, TChessGame& game) {
-  std::optional<std::span<const std::uint8_t>> order;
-  if constexpr (kFastPaths) order = order_.Find(pairs);
-  if (!order) OrderLines(pairs);
+  std::optional<TTagOrder::TKnown> known;
+  if constexpr (kFastPaths) known = order_.Find(pairs);
+  if (!known) OrderLines(pairs);
   moves_.Pack(moves);
 
-  const std::size_t tagsSize = order ? PackedTagsSize(pairs) : PackedTagsSize(lines_);
+  const std::size_t tagsSize = known ? PackedTagsSize(*known) : PackedTagsSize(lines_);
   const std::size_t movesOffset = AlignUp(tagsSize, kPackedMovesAlignment);
-  auto* block = new std::byte[movesOffset + moves_.Size()];
-  if (order) {
-    WritePackedTags(block, pairs, *order);
+  const std::size_t blockSize = movesOffset + moves_.Size();
+  auto* block = new std::byte[blockSize];
+  // The tag lines first: the moves, written after them, write again what
+  // their copies wrote past their end.
+  if (known) {
+    WritePackedTags(block, blockSize - tagsSize, pairs, *known);
   } else {
     WritePackedTags(block, lines_);
   }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/fast_paths.h"
 #include "pgn/game/folded_key.h"
 #include "pgn/game/packed_bytes.h"
 #include "quorvel/pgn/tag_list.h"
@@ -55,12 +56,6 @@ struct TLayout {
   }
 };
 
-std::size_t TextSize(std::span<const TTagPair> pairs) {
-  std::size_t textSize = 0;
-  for (const TTagPair& pair : pairs) textSize += pair.name.size() + 1 + pair.value.size();
-  return textSize;
-}
-
 std::size_t PackedSize(std::size_t count, std::size_t textSize) {
   if (textSize > std::numeric_limits<std::uint32_t>::max() || count > kMaxCount) {
     throw std::bad_alloc();
@@ -91,6 +86,7 @@ void WritePacked(std::byte* at, std::size_t count, std::size_t textSize, const T
 // The argument: two copies of half the size rounded up to 4, 8 or 16 bytes,
 // one from the start and one that ends at the end, cover every byte and
 // stay within both sides; where they overlap they write the same bytes.
+// Below 4 bytes, the first, the middle and the last byte do the same.
 [[gnu::always_inline]] inline void CopyShort(std::byte* to, const char* from, std::size_t size) {
   const auto copyTwo = [&](auto unit) {
     decltype(unit) first;
@@ -104,17 +100,48 @@ void WritePacked(std::byte* at, std::size_t count, std::size_t textSize, const T
     std::uint64_t low;
     std::uint64_t high;
   };
-  if (size > 32) {
-    std::memcpy(to, from, size);
-  } else if (size >= 16) {
-    copyTwo(TSixteen{});
-  } else if (size >= 8) {
-    copyTwo(std::uint64_t{});
-  } else if (size >= 4) {
+  if (size < 4) {
+    if (size == 0) return;
+    const char first = from[0];
+    const char middle = from[size / 2];
+    const char last = from[size - 1];
+    to[0] = static_cast<std::byte>(first);
+    to[size / 2] = static_cast<std::byte>(middle);
+    to[size - 1] = static_cast<std::byte>(last);
+  } else if (size < 8) {
     copyTwo(std::uint32_t{});
+  } else if (size <= 16) {
+    copyTwo(std::uint64_t{});
+  } else if (size <= 32) {
+    copyTwo(TSixteen{});
   } else {
-    for (std::size_t i = 0; i < size; ++i) to[i] = static_cast<std::byte>(from[i]);
+    std::memcpy(to, from, size);
   }
+}
+
+// Buys: the head of each line, its name and "=", in one copy of a fixed size, from the kept
+// heads. Applies where the section is known (tag_order.h), its heads fit their room, and the
+// block has that room past the text.
+//
+// The argument: the copy of a head writes kHeadRoom bytes, its own and
+// some past it, which the rest of the line and the lines after write
+// again; those past the text, at most kHeadRoom, are in the room.
+template <bool kFixedHeads>
+void WriteKnown(std::byte* at, std::span<const TTagPair> pairs, const TTagOrder::TKnown& known) {
+  WritePacked(at, known.order.size(), known.textSize, [&](std::size_t position, std::byte* text) {
+    const TTagPair& pair = pairs[known.order[position]];
+    std::size_t headSize;
+    if constexpr (kFixedHeads) {
+      std::memcpy(text, known.heads + position * TTagOrder::kHeadRoom, TTagOrder::kHeadRoom);
+      headSize = known.headSizes[position];
+    } else {
+      CopyShort(text, pair.name.data(), pair.name.size());
+      text[pair.name.size()] = std::byte{'='};
+      headSize = pair.name.size() + 1;
+    }
+    CopyShort(text + headSize, pair.value.data(), pair.value.size());
+    return headSize + pair.value.size();
+  });
 }
 
 }  // namespace
@@ -123,8 +150,8 @@ std::size_t PackedTagsSize(std::span<const std::string_view> lines) {
   return PackedSize(lines.size(), TextSize(lines));
 }
 
-std::size_t PackedTagsSize(std::span<const TTagPair> pairs) {
-  return PackedSize(pairs.size(), TextSize(pairs));
+std::size_t PackedTagsSize(const TTagOrder::TKnown& known) {
+  return PackedSize(known.order.size(), known.textSize);
 }
 
 std::size_t PackedTagsSize(const std::byte* packed) {
@@ -141,15 +168,13 @@ void WritePackedTags(std::byte* at, std::span<const std::string_view> lines) {
   });
 }
 
-void WritePackedTags(std::byte* at, std::span<const TTagPair> pairs,
-                     std::span<const std::uint8_t> order) {
-  WritePacked(at, pairs.size(), TextSize(pairs), [&](std::size_t position, std::byte* text) {
-    const TTagPair& pair = pairs[order[position]];
-    CopyShort(text, pair.name.data(), pair.name.size());
-    text[pair.name.size()] = std::byte{'='};
-    CopyShort(text + pair.name.size() + 1, pair.value.data(), pair.value.size());
-    return pair.name.size() + 1 + pair.value.size();
-  });
+void WritePackedTags(std::byte* at, std::size_t room, std::span<const TTagPair> pairs,
+                     const TTagOrder::TKnown& known) {
+  if (kFastPaths && known.heads != nullptr && room >= TTagOrder::kHeadRoom) {
+    WriteKnown<true>(at, pairs, known);
+  } else {
+    WriteKnown<false>(at, pairs, known);
+  }
 }
 
 std::size_t TagLineCount(const std::byte* packed) { return TLayout(packed).count; }

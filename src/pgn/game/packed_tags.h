@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pgn/game/tag_order.h"
 #include "pgn/game/tag_pair.h"
 
 namespace quorvel {
@@ -27,9 +28,9 @@ namespace quorvel {
 // are 2^31 lines or more, or their text reaches 4 GiB.
 std::size_t PackedTagsSize(std::span<const std::string_view> lines);
 
-// The size of the packed form of the lines "name=value" of `pairs`, raising
+// The size of the packed form of the lines that `known` tells of, raising
 // as the one above.
-std::size_t PackedTagsSize(std::span<const TTagPair> pairs);
+std::size_t PackedTagsSize(const TTagOrder::TKnown& known);
 
 // The size of the packed form that starts at `packed`.
 std::size_t PackedTagsSize(const std::byte* packed);
@@ -38,11 +39,12 @@ std::size_t PackedTagsSize(const std::byte* packed);
 // which has room for PackedTagsSize(lines) bytes.
 void WritePackedTags(std::byte* at, std::span<const std::string_view> lines);
 
-// Writes the packed form of the lines "name=value" of `pairs` to `at`, which
-// has room for PackedTagsSize(pairs) bytes, taking them in `order`, the
-// positions of their list order (tag_order.h): each byte copied once.
-void WritePackedTags(std::byte* at, std::span<const TTagPair> pairs,
-                     std::span<const std::uint8_t> order);
+// Writes the packed form of the lines "name=value" of `pairs`, as `known`
+// tells of them (tag_order.h), to `at`, which has room for
+// PackedTagsSize(known) bytes, and `room` bytes more that may be written
+// over: each byte copied once.
+void WritePackedTags(std::byte* at, std::size_t room, std::span<const TTagPair> pairs,
+                     const TTagOrder::TKnown& known);
 
 // The line count and the line at `position` (below the count) of the packed
 // form at `packed`.

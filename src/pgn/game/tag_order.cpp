@@ -87,27 +87,34 @@ std::uint64_t KeyWord(std::string_view name) {
 
 }  // namespace
 
-std::optional<std::span<const std::uint8_t>> TTagOrder::Find(std::span<const TTagPair> pairs) {
+std::optional<TTagOrder::TKnown> TTagOrder::Find(std::span<const TTagPair> pairs) {
   if (pairs.size() > kMaxPairs) return std::nullopt;
-  std::uint64_t hash = pairs.size();
-  for (const TTagPair& pair : pairs) hash = (hash ^ Sample(pair.name)) * kHashFactor;
-  TSlot& slot = slots_[hash >> (64 - kSlotBits)];
-  if (!slot.Holds(pairs)) {
-    slot.Keep(pairs);
-    return std::nullopt;
+  std::size_t valuesSize = 0;
+  TSlot* slot = &slots_[last_];
+  if (!slot->Holds(pairs, valuesSize)) {
+    std::uint64_t hash = pairs.size();
+    for (const TTagPair& pair : pairs) hash = (hash ^ Sample(pair.name)) * kHashFactor;
+    last_ = hash >> (64 - kSlotBits);
+    slot = &slots_[last_];
+    valuesSize = 0;
+    if (!slot->Holds(pairs, valuesSize)) {
+      slot->Keep(pairs);
+      return std::nullopt;
+    }
   }
-  if (slot.state == TState::seen) slot.Order(pairs);
-  if (slot.state != TState::ordered) return std::nullopt;
-  return slot.order;
+  if (slot->state == TState::seen) slot->Order(pairs);
+  if (slot->state != TState::ordered) return std::nullopt;
+  return slot->Known(valuesSize);
 }
 
-bool TTagOrder::TSlot::Holds(std::span<const TTagPair> pairs) const {
-  if (pairs.size() != ends.size()) return false;
-  std::size_t start = 0;
+bool TTagOrder::TSlot::Holds(std::span<const TTagPair> pairs, std::size_t& valuesSize) const {
+  if (pairs.size() != sizes.size()) return false;
+  const char* kept = names.data();
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     const std::string_view name = pairs[i].name;
-    if (name.size() != ends[i] - start || !SameBytes(names.data() + start, name)) return false;
-    start = ends[i];
+    if (name.size() != sizes[i] || !SameBytes(kept, name)) return false;
+    kept += name.size();
+    valuesSize += pairs[i].value.size();
   }
   return true;
 }
@@ -117,14 +124,19 @@ void TTagOrder::TSlot::Keep(std::span<const TTagPair> pairs) {
   // way, the order is found again from the pairs that hold them.
   state = TState::seen;
   names.clear();
-  ends.clear();
+  sizes.clear();
   std::size_t size = 0;
   for (const TTagPair& pair : pairs) size += pair.name.size();
   if (size > kMaxNameBytes) return;
   for (const TTagPair& pair : pairs) {
     names.append(pair.name);
-    ends.push_back(static_cast<std::uint16_t>(names.size()));
+    sizes.push_back(static_cast<std::uint16_t>(pair.name.size()));
   }
+}
+
+TTagOrder::TKnown TTagOrder::TSlot::Known(std::size_t valuesSize) const {
+  return {order, names.size() + order.size() + valuesSize,
+          headSizes.empty() && !order.empty() ? nullptr : heads.data(), headSizes};
 }
 
 void TTagOrder::TSlot::Order(std::span<const TTagPair> pairs) {
@@ -148,6 +160,19 @@ void TTagOrder::TSlot::Order(std::span<const TTagPair> pairs) {
         const std::string_view second = pairs[right].name;
         return FirstDifference(first, second) == CommonSize(first, second);
       }) == order.end();
+  // The heads at their room each, where all fit: a name and "=".
+  heads.clear();
+  headSizes.clear();
+  const bool fit = std::all_of(pairs.begin(), pairs.end(),
+                               [](const TTagPair& pair) { return pair.name.size() < kHeadRoom; });
+  if (fit) {
+    heads.assign(order.size() * kHeadRoom, '=');
+    for (std::size_t position = 0; position < order.size(); ++position) {
+      const std::string_view name = pairs[order[position]].name;
+      std::copy(name.begin(), name.end(), heads.begin() + position * kHeadRoom);
+      headSizes.push_back(static_cast<std::uint8_t>(name.size() + 1));
+    }
+  }
   state = decided ? TState::ordered : TState::undecided;
 }
 

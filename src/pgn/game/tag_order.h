@@ -7,9 +7,10 @@
 //
 // Contract: Find gives the positions in `pairs` of the lines "name=value" in
 // the order that adding them to a tag list one by one gives, which keeps
-// them all; or nothing, where the section is too large, its names are new,
-// or two keys do not decide the order, and the lines must be ordered as they
-// are (OrderTagLines).
+// them all, with the size of their text and, where they fit kHeadRoom, the
+// head of each, its name and "="; or nothing, where the section is too
+// large, its names are new, or two keys do not decide the order, and the
+// lines must be ordered as they are (OrderTagLines).
 //
 // The argument: a line is its key and then its value, folded the same but
 // for the key's "=". When no key is a prefix of another, two keys first
@@ -24,8 +25,12 @@
 // on the names alone, so that of a section is kept with its names, byte for
 // byte, in one of kSlots slots chosen by a hash of them, and is that of a
 // later section with the same names; and so is a section that the keys did
-// not decide. Names are sorted when they come a second time, so that a text
-// whose sections never repeat pays for their copies alone.
+// not decide. The slot of the last section is compared first, and the one
+// of the hash where it differs: either is taken only where it holds the
+// names. The heads are the names kept and "=", in list order; the text is
+// the names, an "=" for each, and the values. Names are sorted when they
+// come a second time, so that a text whose sections never repeat pays for
+// their copies alone.
 
 #include <array>
 #include <cstddef>
@@ -44,32 +49,56 @@ class TTagOrder {
   static constexpr std::size_t kMaxPairs = 64;
   static constexpr std::size_t kMaxNameBytes = 1024;
   static constexpr std::size_t kSlots = 32;
+  // The room of each head that Find gives, in which it may be read whole.
+  static constexpr std::size_t kHeadRoom = 16;
 
-  // The list order of the lines of `pairs`, valid until the next call.
-  std::optional<std::span<const std::uint8_t>> Find(std::span<const TTagPair> pairs);
+  // What Find knows of a section whose names came before.
+  struct TKnown {
+    // The positions in `pairs` of the lines in list order.
+    std::span<const std::uint8_t> order;
+    // The size of the text of the lines, names, "=" and values.
+    std::size_t textSize;
+    // The head of the line at list position p, its name and "=", is the
+    // headSizes[p] bytes at heads + p * kHeadRoom. Empty where a head does
+    // not fit the room.
+    const char* heads;
+    std::span<const std::uint8_t> headSizes;
+  };
+
+  // What is known of the lines of `pairs`, valid until the next call.
+  std::optional<TKnown> Find(std::span<const TTagPair> pairs);
 
  private:
   // What a slot knows of the order of its names.
   enum class TState : std::uint8_t { seen, ordered, undecided };
 
-  // The names of a section, one after another, their ends there, and its
-  // order, when `state` is ordered.
+  // The names of a section, one after another, and the size of each; its
+  // order and its heads, when `state` is ordered.
   struct TSlot {
     std::string names;
-    std::vector<std::uint16_t> ends;
+    std::vector<std::uint16_t> sizes;
     std::vector<std::uint8_t> order;
+    std::string heads;
+    std::vector<std::uint8_t> headSizes;
     TState state = TState::seen;
 
-    bool Holds(std::span<const TTagPair> pairs) const;
+    // Whether the names kept are those of `pairs`; if so, adds the sizes of
+    // their values to `valuesSize`.
+    bool Holds(std::span<const TTagPair> pairs, std::size_t& valuesSize) const;
     // Keeps the names of `pairs`, seen once; or the empty section when
     // they take more than kMaxNameBytes.
     void Keep(std::span<const TTagPair> pairs);
-    // Finds the order of the names kept, which are those of `pairs`.
+    // Finds the order of the names kept, which are those of `pairs`, and
+    // their heads.
     void Order(std::span<const TTagPair> pairs);
+    TKnown Known(std::size_t valuesSize) const;
   };
 
   // At first each holds the empty section, seen.
   std::array<TSlot, kSlots> slots_;
+  // The slot of the last section found, tried first: a text's games mostly
+  // repeat the names of the one before.
+  std::size_t last_ = 0;
 };
 
 }  // namespace quorvel

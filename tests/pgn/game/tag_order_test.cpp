@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pgn/game/game_builder.h"
@@ -68,14 +71,15 @@ std::vector<TSection> MakeSections() {
       {"a name with =", {"A=B", "A"}, false},
   };
   // Where names are compared byte by byte, in four bytes, in eight and with
-  // memcmp.
+  // memcmp; and the largest names whose heads are kept, and the smallest
+  // whose are not.
   // Above the insertion sort's reach: the lines share their first eight
   // bytes, and each comes again in capitals, which the first one added keeps.
   TSection repeated{"a large section repeated in capitals", Names("LongPrefix", 40), false, true};
   const std::vector<std::string> capitals = Names("LONGPREFIX", 40);
   repeated.names.insert(repeated.names.end(), capitals.begin(), capitals.end());
   sections.push_back(repeated);
-  for (const std::size_t size : {3, 6, 11, 19}) {
+  for (const std::size_t size : {3, 6, 11, 15, 16, 19}) {
     AddLookAlikes(size, 1, sections);
     AddLookAlikes(size, size - 2, sections);
   }
@@ -112,19 +116,26 @@ std::vector<std::string> AddedOneByOne(const std::vector<TTagPair>& pairs) {
 }
 
 // Each section twice, one after another and after the others, with other
-// values each time: on a miss of the kept orders and on a hit.
+// values each time: on a miss of the kept orders and on a hit; in a game
+// without moves, whose block has no room past its tag lines, and in one
+// with moves after them.
 TEST(TagOrderTest, BuiltTagLinesAreThoseOfAddingEachLine) {
-  TGameBuilder builder;
-  std::vector<std::string> values;
-  for (std::size_t round = 0; round < 4; ++round) {
-    for (const TSection& section : Sections()) {
-      SCOPED_TRACE(section.label);
-      SCOPED_TRACE(round);
-      for (std::size_t again = 0; again < 2; ++again) {
-        const std::vector<TTagPair> pairs = Pairs(section, 2 * round + again, values);
-        TChessGame game;
-        builder.Build(pairs, {}, "*", game);
-        ASSERT_EQ(DescribeTags(game.TagPairs), AddedOneByOne(pairs));
+  const std::vector<TGroups> moves(20, TGroups{});
+  for (const std::size_t moveCount : {std::size_t{0}, moves.size()}) {
+    SCOPED_TRACE(std::to_string(moveCount) + " moves");
+    TGameBuilder builder;
+    std::vector<std::string> values;
+    for (std::size_t round = 0; round < 4; ++round) {
+      for (const TSection& section : Sections()) {
+        SCOPED_TRACE(section.label);
+        SCOPED_TRACE(round);
+        for (std::size_t again = 0; again < 2; ++again) {
+          const std::vector<TTagPair> pairs = Pairs(section, 2 * round + again, values);
+          TChessGame game;
+          builder.Build(pairs, std::span(moves).first(moveCount), "*", game);
+          ASSERT_EQ(DescribeTags(game.TagPairs), AddedOneByOne(pairs));
+          ASSERT_EQ(game.Moves.Count(), moveCount);
+        }
       }
     }
   }
@@ -145,8 +156,23 @@ TEST(TagOrderTest, KeepsTheOrderWhereTheNamesDecideIt) {
       }
       if (!found) continue;
       std::vector<TTagPair> ordered;
-      for (const std::uint8_t position : *found) ordered.push_back(pairs[position]);
+      for (const std::uint8_t position : found->order) ordered.push_back(pairs[position]);
       ASSERT_EQ(ordered.size(), pairs.size());
+      // The text's size, and each head, where the heads are kept.
+      std::size_t textSize = 0;
+      for (const TTagPair& pair : pairs) textSize += pair.name.size() + 1 + pair.value.size();
+      EXPECT_EQ(found->textSize, textSize);
+      if (found->heads != nullptr) {
+        ASSERT_EQ(found->headSizes.size(), ordered.size());
+        for (std::size_t i = 0; i < ordered.size(); ++i) {
+          EXPECT_EQ(std::string_view(found->heads + i * TTagOrder::kHeadRoom, found->headSizes[i]),
+                    std::string(ordered[i].name) + "=");
+        }
+      } else {
+        EXPECT_TRUE(std::any_of(pairs.begin(), pairs.end(), [](const TTagPair& pair) {
+          return pair.name.size() >= TTagOrder::kHeadRoom;
+        }));
+      }
       // In order, each line sorting after the one before it.
       for (std::size_t i = 1; i < ordered.size(); ++i) {
         const std::string before = std::string(ordered[i - 1].name) + "=";
