@@ -70,7 +70,9 @@ void TSequentialReader::FillGame(const TGameMatch& match, TChessGame& game) {
     tagPairs = tagPairs_;
   }
   const std::size_t tagSectionEnd = tagPairs.empty() ? 0 : tagPairs.back().EndIn(match.text);
-  const TTagSectionScan tagSection = ScanTagSection(match.text.substr(0, tagSectionEnd));
+  const TTagSectionScan tagSection = match.scan && match.scan->tagSection
+                                         ? *match.scan->tagSection
+                                         : ScanTagSection(match.text.substr(0, tagSectionEnd));
   const std::span<const TGroups> moves =
       splitter_.Split(match.text, tagSectionEnd, tagSection.moveNumber,
                       match.scan ? match.scan->moveRecords : std::nullopt);

@@ -7,6 +7,7 @@
 #include "pgn/scanners/byte_scan.h"
 #include "pgn/scanners/move_text_run.h"
 #include "pgn/scanners/move_tokenizer.h"
+#include "pgn/scanners/tag_pair_blocks.h"
 #include "pgn/scanners/tag_pair_scanner.h"
 #include "pgn/scanners/termination_scanner.h"
 
@@ -24,6 +25,26 @@ constexpr std::size_t kMaxKeptRecords = 65536;
 // The room for tag pairs made first, doubled each time it is used up: a
 // game holds about a dozen.
 constexpr std::size_t kFirstTagPairRoom = 32;
+
+// The tag pair at `at`, as TagPairAt finds it, in `pair`, its value added
+// to `tagSection` with the fast paths; false when there is none. From the
+// blocks where they tell, inline (tag_pair_blocks.h).
+bool FindTagPair(std::string_view text, std::size_t at, TTagPair& pair,
+                 TTagSectionScan& tagSection) {
+#if defined(__SSE2__)
+  if constexpr (kFastPaths) {
+    if (text.size() - at >= kTagPairBlocksSlack && text[at] == '[') {
+      const TTagPairBlocks blocks = TagPairFromBlocks(text, at, pair, tagSection);
+      if (blocks != TTagPairBlocks::undecided) return blocks == TTagPairBlocks::pair;
+    }
+  }
+#endif
+  const auto found = TagPairAt(text, at);
+  if (!found) return false;
+  pair = *found;
+  if constexpr (kFastPaths) AddTagValue(tagSection, text, pair.value);
+  return true;
+}
 
 }  // namespace
 
@@ -109,38 +130,49 @@ std::size_t TGameScanner::GameEnd(std::string_view text, std::size_t start) {
   // In a local, where the compiler would load it again after every store of
   // a pair.
   const std::size_t horizon = horizon_;
-  // Pairs are written through a pointer into room made ahead: the vector's
-  // size is that room, and the pairs of this scan those before `out`.
+  // Pairs are written through a pointer into room made ahead, which holds
+  // one more at least: the vector's size is that room, and the pairs of this
+  // scan those before `out`. Past the most kept, the last place takes each
+  // pair after them.
+  if (tagPairs_.empty()) tagPairs_.resize(kFirstTagPairRoom);
   TTagPair* room = tagPairs_.data();
   TTagPair* out = room;
   TTagPair* roomEnd = room + tagPairs_.size();
   bool kept = true;
+  TTagSectionScan tagSection;
   std::size_t at = start;
   // The last tag pair of the chain scanned.
   std::size_t last = start;
   for (;;) {
     if (at >= horizon) return kUndecided;
-    const auto tagPair = TagPairAt(text, at);
-    if (!tagPair) break;
+    if (!FindTagPair(text, at, *out, tagSection)) break;
+    const std::size_t end = out->EndIn(text);
     last = at;
-    if (out == roomEnd && kept) {
+    if (++out == roomEnd) {
       const auto count = static_cast<std::size_t>(out - room);
-      kept = count < kMaxKeptTagPairs;
+      kept = count <= kMaxKeptTagPairs;
       if (kept) {
-        tagPairs_.resize(std::min(kMaxKeptTagPairs, std::max(kFirstTagPairRoom, 2 * count)));
+        tagPairs_.resize(std::min(kMaxKeptTagPairs + 1, 2 * count));
         room = tagPairs_.data();
         out = room + count;
         roomEnd = room + tagPairs_.size();
+      } else {
+        --out;
       }
     }
-    if (kept) *out++ = *tagPair;
-    const std::size_t end = tagPair->EndIn(text);
-    // Mostly a line feed, or a space, and the next pair stand after a pair:
-    // the whitespace is that one byte, as the "[" is none.
-    if (kFastPaths && end + 1 < text.size() && (text[end] == '\n' || text[end] == ' ') &&
-        text[end + 1] == '[') {
-      at = end + 1;
-      continue;
+    // Mostly a line feed, a space or a carriage return and a line feed, and
+    // the next pair stand after a pair: the whitespace is those bytes, as
+    // the "[" is none.
+    if (kFastPaths && end + 2 < text.size()) {
+      const char first = text[end];
+      if ((first == '\n' || first == ' ') && text[end + 1] == '[') {
+        at = end + 1;
+        continue;
+      }
+      if (first == '\r' && text[end + 1] == '\n' && text[end + 2] == '[') {
+        at = end + 2;
+        continue;
+      }
     }
     const std::size_t next = SpaceEnd(text, end);
     if (next == end) break;
@@ -156,8 +188,9 @@ std::size_t TGameScanner::GameEnd(std::string_view text, std::size_t start) {
   if (end == kNone && out - room >= 2) {
     failedChains_.Add(static_cast<std::size_t>(room[1].name.data() - 1 - text.data()), last);
   }
-  if (end != kNone && end != kUndecided && keptPairs != 0) {
-    scan_->tagPairs = std::span<const TTagPair>(room, keptPairs);
+  if (end != kNone && end != kUndecided) {
+    if (keptPairs != 0) scan_->tagPairs = std::span<const TTagPair>(room, keptPairs);
+    if constexpr (kFastPaths) scan_->tagSection = tagSection;
   }
   return end;
 }
@@ -201,7 +234,8 @@ std::size_t TGameScanner::MovesEnd(std::string_view text, std::size_t movesStart
   }
   if (!kept) moveRecords_.clear();
   scan_ = TGameScan{std::nullopt,
-                    kept ? std::optional<std::span<const TGroups>>(moveRecords_) : std::nullopt};
+                    kept ? std::optional<std::span<const TGroups>>(moveRecords_) : std::nullopt,
+                    std::nullopt};
   return at + marker.size();
 }
 

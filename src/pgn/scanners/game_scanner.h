@@ -11,6 +11,7 @@
 #include "pgn/match/matcher.h"
 #include "pgn/scanners/failed_chains.h"
 #include "pgn/scanners/move_splitter.h"
+#include "pgn/scanners/tag_section_scan.h"
 #include "quorvel/pgn/move_groups.h"
 
 namespace quorvel {
@@ -19,10 +20,13 @@ namespace quorvel {
 // pairs, and the move records of the full moves after them (the rest of the
 // match, move_splitter.h). Views of the scanner's own buffers, valid until
 // its next search. Each is none for a game of thousands of them, which
-// every reading thread that scans it would keep.
+// every reading thread that scans it would keep. With the fast paths, also
+// the scan of its tag section, made from the values of its tag pairs
+// (AddTagValue, tag_section_scan.h).
 struct TGameScan {
   std::optional<std::span<const TTagPair>> tagPairs;
   std::optional<std::span<const TGroups>> moveRecords;
+  std::optional<TTagSectionScan> tagSection;
 };
 
 // A match of the game search: its whole text, with the scan.

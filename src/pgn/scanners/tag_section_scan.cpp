@@ -44,8 +44,12 @@ constexpr std::size_t kBlock = sizeof(__m128i);
 __m128i BlockAt(std::string_view text, std::size_t at) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
 }
+#endif
 
-unsigned Dots(__m128i bytes) {
+}  // namespace
+
+#if defined(__SSE2__)
+unsigned DotsOf(__m128i bytes) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))));
 }
 
@@ -64,6 +68,8 @@ std::string_view MarkerOfSigns(std::string_view text, std::size_t at, unsigned s
   return {};
 }
 
+namespace {
+
 // The bits of `mask`, of the last sixteen bytes of `text`, for the bytes
 // from `at` on.
 unsigned FromOn(std::string_view text, std::size_t at, unsigned mask) {
@@ -72,11 +78,11 @@ unsigned FromOn(std::string_view text, std::size_t at, unsigned mask) {
 
 bool MoveNumberFrom(std::string_view text, std::size_t at) {
   for (; at + kBlock <= text.size(); at += kBlock) {
-    if (AnyMoveNumber(text, at, Dots(BlockAt(text, at)))) return true;
+    if (AnyMoveNumber(text, at, DotsOf(BlockAt(text, at)))) return true;
   }
   if (at == text.size()) return false;
   const std::size_t last = text.size() - kBlock;
-  return AnyMoveNumber(text, last, FromOn(text, at, Dots(BlockAt(text, last))));
+  return AnyMoveNumber(text, last, FromOn(text, at, DotsOf(BlockAt(text, last))));
 }
 
 std::string_view MarkerFrom(std::string_view text, std::size_t at) {
@@ -88,9 +94,21 @@ std::string_view MarkerFrom(std::string_view text, std::size_t at) {
   const std::size_t last = text.size() - kBlock;
   return MarkerOfSigns(text, last, FromOn(text, at, MarkerSigns(BlockAt(text, last))));
 }
-#endif
 
 }  // namespace
+#endif
+
+void AddLongTagValue(TTagSectionScan& scan, std::string_view value) {
+#if defined(__SSE2__)
+  if (kFastPaths && value.size() >= kBlock) {
+    if (scan.marker.empty()) scan.marker = MarkerFrom(value, 0);
+    if (!scan.moveNumber) scan.moveNumber = MoveNumberFrom(value, 0);
+    return;
+  }
+#endif
+  if (scan.marker.empty()) scan.marker = MarkerBytewise(value, 0);
+  if (!scan.moveNumber) scan.moveNumber = MoveNumberBytewise(value, 0);
+}
 
 TTagSectionScan ScanTagSectionPlainly(std::string_view tagSection) {
   TTagSectionScan scan;
@@ -110,7 +128,7 @@ TTagSectionScan ScanTagSection(std::string_view tagSection) {
       std::size_t at = 0;
       for (; at + kBlock <= tagSection.size(); at += kBlock) {
         const __m128i bytes = BlockAt(tagSection, at);
-        const unsigned dots = Dots(bytes);
+        const unsigned dots = DotsOf(bytes);
         const unsigned signs = MarkerSigns(bytes);
         if ((dots | signs) == 0) continue;
         if (AnyMoveNumber(tagSection, at, dots)) return {MarkerFrom(tagSection, at), true};
@@ -121,7 +139,7 @@ TTagSectionScan ScanTagSection(std::string_view tagSection) {
       const std::size_t last = tagSection.size() - kBlock;
       const __m128i bytes = BlockAt(tagSection, last);
       return {MarkerOfSigns(tagSection, last, FromOn(tagSection, at, MarkerSigns(bytes))),
-              AnyMoveNumber(tagSection, last, FromOn(tagSection, at, Dots(bytes)))};
+              AnyMoveNumber(tagSection, last, FromOn(tagSection, at, DotsOf(bytes)))};
     }
   }
 #endif

@@ -19,7 +19,14 @@
 // than sixteen bytes, and every one on other processors or with the fast
 // paths off, is taken a byte at a time.
 
+#include <cstddef>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "pgn/scanners/marker_sign_scan.h"
 
 namespace quorvel {
 
@@ -33,8 +40,71 @@ struct TTagSectionScan {
 
 TTagSectionScan ScanTagSection(std::string_view tagSection);
 
+// Buys: the same from the values of the tag pairs, as a scan over them finds them, without a pass
+// over the tag section of its own. Applies to the games that the game scanner decides, with the
+// fast paths.
+//
+// The argument: a tag section is its tag pairs with whitespace between them,
+// and both that it looks for lie within a value. A marker holds none of the
+// bytes that stand outside values ("[", "]", the quotes and whitespace) but
+// the name's \w bytes, and after a name stands whitespace, which follows no
+// marker's first byte; so a marker lies within a value, and a search of the
+// value alone finds it there, as every byte it tests is in the value. A move
+// number's dot stands in a value, as a name holds no dot, with the digit
+// before it and the whitespace after it in the value too, as a quote stands
+// on either side of it. So the section's first marker is the first that the
+// values, in order, hold, and it holds a move number where one of them does.
+// A value of sixteen bytes at most, with the sixteen from its start in the
+// text, is taken in one block, with the bits past its end cleared; a longer
+// one as the whole text above; the marker is no longer sought once found,
+// nor the move number.
+
+// Adds to `scan`, that of the tag pairs before, the value `value`, a view of
+// `text`: all of them is `scan` of their tag section.
+inline void AddTagValue(TTagSectionScan& scan, std::string_view text, std::string_view value);
+
 // The same with the termination scanner's search and a byte-wise test for
 // the move number: the plain way, which tests compare with.
 TTagSectionScan ScanTagSectionPlainly(std::string_view tagSection);
+
+// A value's block: its dots and signs, and the tests of the bits set.
+#if defined(__SSE2__)
+unsigned DotsOf(__m128i bytes);
+bool AnyMoveNumber(std::string_view text, std::size_t at, unsigned dots);
+std::string_view MarkerOfSigns(std::string_view text, std::size_t at, unsigned signs);
+#endif
+void AddLongTagValue(TTagSectionScan& scan, std::string_view value);
+
+#if defined(__SSE2__)
+// AddTagValue for a value whose bytes are those of `bytes` with their bits
+// set in `inValue`, maybe with its closing quote, which is neither a dot nor
+// a sign.
+inline void AddTagValueBlock(TTagSectionScan& scan, std::string_view value, __m128i bytes,
+                             unsigned inValue) {
+  if (!scan.moveNumber) {
+    if (const unsigned dots = DotsOf(bytes) & inValue; dots != 0) {
+      scan.moveNumber = AnyMoveNumber(value, 0, dots);
+    }
+  }
+  if (scan.marker.empty()) {
+    if (const unsigned signs = MarkerSigns(bytes) & inValue; signs != 0) {
+      scan.marker = MarkerOfSigns(value, 0, signs);
+    }
+  }
+}
+#endif
+
+inline void AddTagValue(TTagSectionScan& scan, std::string_view text, std::string_view value) {
+#if defined(__SSE2__)
+  constexpr std::size_t kBlock = sizeof(__m128i);
+  if (value.size() <= kBlock &&
+      static_cast<std::size_t>(text.data() + text.size() - value.data()) >= kBlock) {
+    AddTagValueBlock(scan, value, _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data())),
+                     (1u << value.size()) - 1);
+    return;
+  }
+#endif
+  AddLongTagValue(scan, value);
+}
 
 }  // namespace quorvel

@@ -1,7 +1,8 @@
 #pragma once
 
 // Buys: a tag name's run of \w bytes found sixteen bytes at a time, where a byte at a time took
-// half the cost of the tag-pair search. Applies to the name of every tag pair, on x86-64.
+// half the cost of the tag-pair search. Applies to the name of every tag pair, on x86-64
+// (WordBytes also to the blocks of tag_pair_blocks.h).
 //
 // The argument: SSE2, which every x86-64 processor has, tells for sixteen
 // bytes at once whether each is a digit, a letter or "_", and the lowest
@@ -31,23 +32,30 @@ inline std::size_t WordEndBytewise(std::string_view text, std::size_t at) {
   return at;
 }
 
+#if defined(__SSE2__)
+// Bit i set where byte i of `bytes` is a \w byte.
+inline unsigned WordBytes(__m128i bytes) {
+  // Each range's bytes, less its first and with the top bit flipped, are
+  // those below its bound.
+  const auto inRange = [](__m128i bytes, char low, int count) {
+    const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - low)));
+    return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + count)));
+  };
+  const __m128i letters = inRange(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 26);
+  const __m128i digits = inRange(bytes, '0', 10);
+  const __m128i underscores = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'));
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letters, digits), underscores)));
+}
+#endif
+
 // The end of the run of \w bytes of `text` that begins at `at`.
 inline std::size_t WordEnd(std::string_view text, std::size_t at) {
 #if defined(__SSE2__)
   if constexpr (kFastPaths) {
-    // Each range's bytes, less its first and with the top bit flipped, are
-    // those below its bound.
-    const auto inRange = [](__m128i bytes, char low, int count) {
-      const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - low)));
-      return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + count)));
-    };
     for (; at + sizeof(__m128i) <= text.size(); at += sizeof(__m128i)) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-      const __m128i letters = inRange(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 26);
-      const __m128i digits = inRange(bytes, '0', 10);
-      const __m128i underscores = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'));
-      const auto words = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letters, digits), underscores)));
+      const unsigned words =
+          WordBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at)));
       if (words != 0xFFFF) return at + static_cast<std::size_t>(std::countr_one(words));
     }
   }

@@ -16,6 +16,7 @@
 #include "pgn/scanners/game_termination.h"
 #include "pgn/scanners/marker_sign_scan.h"
 #include "pgn/scanners/move_splitter.h"
+#include "pgn/scanners/tag_pair_blocks.h"
 #include "pgn/scanners/tag_pair_scanner.h"
 #include "pgn/scanners/tag_section_scan.h"
 #include "pgn/scanners/termination_scanner.h"
@@ -162,6 +163,95 @@ TEST(ScannersTest, ScanTheTagSectionAsThePlainScansDo) {
   }
 }
 
+// The tag pair from two blocks against the plain way, and the scan of its
+// value against the plain scan of the value alone: names of every length to
+// past a block, with each kind of whitespace after them or none, values of
+// every length to past two blocks, with markers, parts of them and move
+// numbers at either end or within, ended right or not, and scans that have
+// found the marker or the move number before.
+TEST(ScannersTest, TakeTheTagPairsFromBlocksAsThePlainWayDoes) {
+#if defined(__SSE2__)
+  const std::string_view separators[] = {" \"", "\t\"", "\n\"", "  \"", " x", "\""};
+  const std::string_view pieces[] = {"",   "1-0", "0-1", "1/2-1/2", "*",
+                                     "1-", "-0",  "4. ", "4.",      ".\t"};
+  const std::string_view ends[] = {"\"]", "\" ]", "\"", "]"};
+  const TTagSectionScan before[] = {{}, {"*", false}, {"", true}};
+  const std::string tail(kTagPairBlocksSlack, 'x');
+  std::size_t decided = 0;
+  for (const std::size_t nameSize : {0, 1, 5, 14, 15, 16, 17}) {
+    std::string name;
+    for (std::size_t i = 0; i < nameSize; ++i) name += "Az_9"[i % 4];
+    for (const std::string_view separator : separators) {
+      for (std::size_t valueSize = 0; valueSize <= 36; ++valueSize) {
+        for (const std::string_view piece : pieces) {
+          for (const std::size_t place : {std::size_t{0}, valueSize / 2, valueSize}) {
+            std::string value(valueSize, 'v');
+            value.replace(std::min(place, valueSize), piece.size(), piece);
+            value.resize(valueSize);
+            for (const std::string_view end : ends) {
+              const std::string text =
+                  "[" + name + std::string(separator) + value + std::string(end) + tail;
+              SCOPED_TRACE(testing::PrintToString(text));
+              const auto expected = TagPairAt(text, 0);
+              for (const TTagSectionScan& start : before) {
+                TTagPair pair;
+                TTagSectionScan scan = start;
+                const TTagPairBlocks outcome = TagPairFromBlocks(text, 0, pair, scan);
+                if (outcome == TTagPairBlocks::undecided) {
+                  EXPECT_TRUE(nameSize >= 16 || separator != " \"");
+                  continue;
+                }
+                ++decided;
+                ASSERT_EQ(outcome == TTagPairBlocks::pair, expected.has_value());
+                if (!expected) continue;
+                EXPECT_EQ(pair.name.data(), expected->name.data());
+                EXPECT_EQ(pair.name.size(), expected->name.size());
+                EXPECT_EQ(pair.value.data(), expected->value.data());
+                EXPECT_EQ(pair.value.size(), expected->value.size());
+                const TTagSectionScan plain = ScanTagSectionPlainly(expected->value);
+                EXPECT_EQ(scan.marker, start.marker.empty() ? plain.marker : start.marker);
+                EXPECT_EQ(scan.moveNumber, start.moveNumber || plain.moveNumber);
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(decided, 10'000u);
+#endif
+}
+
+// A tag section's scan made from its values, as the game scanner makes it,
+// against the plain scan of the whole section: values of every length, near
+// the text's end or not, with a marker or a move number in one of them.
+TEST(ScannersTest, ScanTheTagSectionByItsValues) {
+  const std::string_view pieces[] = {"", "1-0", "1/2-1/2", "*", "1-", "4. ", "4.", "a/b.c-d"};
+  for (const std::string_view piece : pieces) {
+    for (std::size_t size = 1; size <= 40; ++size) {
+      for (const std::size_t tail : {0, 1, 16, 40}) {
+        std::string value = std::string(size, 'v');
+        value.replace((size * 5) % (size + 1), piece.size(), piece);
+        const std::string text = "[A \"x\"]\n[B \"" + value + "\"] [C \"" + std::string(piece) +
+                                 "z\"]" + std::string(tail, ' ');
+        SCOPED_TRACE(testing::PrintToString(text));
+        const std::string_view tagSection = std::string_view(text).substr(0, text.size() - tail);
+        TTagSectionScan scan;
+        for (std::size_t at = 0; (at = tagSection.find('[', at)) != std::string_view::npos; ++at) {
+          const auto pair = TagPairAt(text, at);
+          ASSERT_TRUE(pair);
+          AddTagValue(scan, text, pair->value);
+          at = pair->EndIn(text) - 1;
+        }
+        const TTagSectionScan plain = ScanTagSectionPlainly(tagSection);
+        EXPECT_EQ(scan.marker, plain.marker);
+        EXPECT_EQ(scan.marker.data(), plain.marker.data());
+        EXPECT_EQ(scan.moveNumber, plain.moveNumber);
+      }
+    }
+  }
+}
+
 // Every scanner against both engines, and the game scanner on both as its
 // own engine as well.
 TEST(ScannersTest, FindWhatTheEnginesFind) {
@@ -177,7 +267,8 @@ TEST(ScannersTest, FindWhatTheEnginesFind) {
     std::size_t texts = 0;
     std::size_t games = 0;
     while (texts < 20'000) {
-      const std::string text = MadeUpText(random);
+      // Every other text with room after it for the wide scans.
+      const std::string text = MadeUpText(random) + std::string(texts % 2 * 40, 'x');
       SCOPED_TRACE(testing::PrintToString(text));
       ++texts;
       ASSERT_EQ(AllMatches(*tagPairScanner, text), AllMatches(*tagPairEngine, text));
@@ -200,7 +291,7 @@ TEST(ScannersTest, KeepTheTagPairsAndRecordsThatTheReaderWouldFind) {
   auto terminationSearch = Engine(TSearch::searchTermination, TMatchEngine::backtracking);
   std::mt19937 random(7);
   for (std::size_t texts = 0; texts < 20'000; ++texts) {
-    const std::string text = MadeUpText(random);
+    const std::string text = MadeUpText(random) + std::string(texts % 2 * 40, 'x');
     SCOPED_TRACE(testing::PrintToString(text));
     for (auto match = game.scanner.FindGame(text, 0); match; match = game.scanner.FindNextGame()) {
       const std::string_view gameText = match->text;
@@ -228,6 +319,11 @@ TEST(ScannersTest, KeepTheTagPairsAndRecordsThatTheReaderWouldFind) {
       const TTagSectionScan scan = ScanTagSection(tagSection);
       ASSERT_EQ(scan.marker, plainScan.marker);
       ASSERT_EQ(scan.moveNumber, plainScan.moveNumber);
+      if (match->scan && match->scan->tagSection) {
+        ASSERT_EQ(match->scan->tagSection->marker, plainScan.marker);
+        ASSERT_EQ(match->scan->tagSection->marker.data(), plainScan.marker.data());
+        ASSERT_EQ(match->scan->tagSection->moveNumber, plainScan.moveNumber);
+      }
       ASSERT_TRUE(terminationSearch->Search(gameText));
       ASSERT_EQ(GameTermination(gameText, scan.marker), terminationSearch->MatchText(0));
       const auto plainRecords =
