@@ -54,7 +54,8 @@ TGameOutcome TSequentialReader::FindGameBefore(std::string_view text, std::size_
 // The tag search over a game match finds its tag pairs one after another,
 // each right after the whitespace that ends the one before, and none in its
 // moves, which hold no "[". So the pairs that the game scanner met on its
-// scan of the match are those.
+// scan of the match are those, and the scan of their tag section that it
+// made from their values is that of the tag section (tag_section_scan.h).
 void TSequentialReader::FillGame(const TGameMatch& match, TChessGame& game) {
   std::span<const TTagPair> tagPairs;
   if (match.scan && match.scan->tagPairs) {

@@ -2,7 +2,8 @@
 
 // Buys: what the reader needs of a game's tag section, its first termination marker and whether
 // a move number may begin a full move in it, from one pass of sixteen bytes at a time, where a
-// pass for each took twice the loads. Applies to every game match, on x86-64 with the fast paths.
+// pass for each took twice the loads. Applies to the game matches whose scan does not hold it
+// (AddTagValue below), on x86-64 with the fast paths.
 //
 // The argument: one load of sixteen bytes serves both tests. The marker is
 // found as the termination scanner finds it (termination_scanner.h,
