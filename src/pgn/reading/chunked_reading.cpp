@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/thread.h"
+#include "pgn/reading/game_room.h"
 #include "pgn/reading/heap_ahead.h"
 
 namespace quorvel {
@@ -52,34 +53,6 @@ struct TCompactBounds {
   TBounds In(std::size_t cut) const { return {cut + start, cut + start + length}; }
 };
 
-// Games `first` to `first + count` of a list, which go to the joined games
-// from `at` on.
-struct TRun {
-  std::size_t first = 0;
-  std::size_t count = 0;
-  std::size_t at = 0;
-};
-
-// Appends game `index` of a list, whose place among the joined games is
-// `at`, to `runs`.
-void Extend(std::vector<TRun>& runs, std::size_t index, std::size_t at) {
-  if (!runs.empty() && runs.back().first + runs.back().count == index &&
-      runs.back().at + runs.back().count == at) {
-    ++runs.back().count;
-  } else {
-    runs.push_back({index, 1, at});
-  }
-}
-
-// Moves the games of `runs` from `from` to their places in `to`.
-void MoveRuns(std::vector<TChessGame>& from, const std::vector<TRun>& runs, TGameList& to) {
-  for (const TRun& run : runs) {
-    const auto first = from.begin() + static_cast<std::ptrdiff_t>(run.first);
-    std::move(first, first + static_cast<std::ptrdiff_t>(run.count),
-              to.begin() + static_cast<std::ptrdiff_t>(run.at));
-  }
-}
-
 struct TChunk {
   std::size_t cut = 0;
   std::size_t limit = 0;  // the next cut, or the text's end
@@ -101,8 +74,6 @@ struct TChunk {
   // its last game (or where its search began) and the limit; if not, that
   // search was left undecided.
   bool toLimit = false;
-  // The runs of its games that Join takes, in the order of the text.
-  std::vector<TRun> runs;
 };
 
 // Buys: threads that end their reading nearly together, as the last chunks are small, so that
@@ -139,18 +110,28 @@ std::vector<TChunk> CutChunks(std::string_view text, std::size_t chunkSize, std:
   return chunks;
 }
 
+// How far Place goes: as far as the chunks read so far and their facts take it, or to the end.
+enum class TPlacing : std::uint8_t { asRead, toEnd };
+
 class TChunkReader {
  public:
-  TChunkReader(std::string_view text, std::size_t chunkSize, std::size_t threads, TChunkStart start)
-      : text_(text), chunks_(CutChunks(text, chunkSize, threads)), start_(start) {}
+  // Where the true games lie is appended to `bounds` when given.
+  TChunkReader(std::string_view text, std::size_t chunkSize, std::size_t threads, TChunkStart start,
+               std::vector<TGameBounds>* bounds)
+      : text_(text),
+        chunks_(CutChunks(text, chunkSize, threads)),
+        start_(start),
+        games_(RoomForGames(text.size())),
+        bounds_(bounds) {}
 
-  // Reads chunks until none is left; never raises.
-  void ReadChunks(TSequentialReader& reader);
+  // Reads chunks until none is left; never raises. With `placing` asRead
+  // (the calling thread's reader), the games of the chunks read so far are
+  // placed after each chunk, and the errors of their placing are raised.
+  void ReadChunks(TSequentialReader& reader, std::optional<TPlacing> placing = std::nullopt);
 
-  // The true games, from the chunks' games where their facts apply, and
-  // where they lie appended to `bounds` when given; it begins while the last
-  // chunks are read.
-  TGameList Join(TSequentialReader& reader, std::vector<TGameBounds>* bounds);
+  // The true games, from the chunks' games where their facts apply, placed
+  // from the start while the chunks are read (ReadChunks).
+  TGameList Join(TSequentialReader& reader);
 
  private:
   // The fact of a search from `from` that found `game`.
@@ -168,11 +149,11 @@ class TChunkReader {
   bool ReadChunk(TSequentialReader& reader, TChunk& chunk);
   void Publish(const TFact& fact);
   std::optional<TFact> Latest();
-  // The runs of the true games in the chunks and in `extras_`, and their
-  // number.
-  std::size_t Place(TSequentialReader& reader, std::vector<TGameBounds>* bounds);
-  // Waits until chunk `k` has been read.
-  void AwaitChunk(std::size_t k);
+  // Moves the true search on and takes its games into `games_`: as far as
+  // `placing` says.
+  void Place(TSequentialReader& reader, TPlacing placing);
+  // Whether chunk `k` has been read; with `placing` toEnd, once it has.
+  bool Read(std::size_t k, TPlacing placing);
 
   std::string_view text_;
   std::vector<TChunk> chunks_;
@@ -184,12 +165,18 @@ class TChunkReader {
   // The fact that reaches furthest into the text among those that chunks
   // have published.
   std::optional<TFact> latest_;
-  // The games that Join read itself, and their runs.
-  TGameList extras_;
-  std::vector<TRun> extraRuns_;
+  // The true games placed so far, and where they lie when asked.
+  TGameList games_;
+  std::vector<TGameBounds>* bounds_;
+  // The true search's position, the chunk it lies in, whether that chunk is
+  // known to be read, and its first game not yet behind the search.
+  std::size_t position_ = 0;
+  std::size_t placed_ = 0;
+  bool placedRead_ = false;
+  std::size_t game_ = 0;
 };
 
-void TChunkReader::ReadChunks(TSequentialReader& reader) {
+void TChunkReader::ReadChunks(TSequentialReader& reader, std::optional<TPlacing> placing) {
   for (;;) {
     TChunk* chunk = nullptr;
     {
@@ -207,10 +194,13 @@ void TChunkReader::ReadChunks(TSequentialReader& reader) {
       std::vector<TChessGame>().swap(chunk->games);
       std::vector<TCompactBounds>().swap(chunk->bounds);
     }
-    const std::lock_guard lock(mutex_);
-    chunk->done = true;
-    ++read_;
-    changed_.notify_all();
+    {
+      const std::lock_guard lock(mutex_);
+      chunk->done = true;
+      ++read_;
+      changed_.notify_all();
+    }
+    if (placing) Place(reader, *placing);
   }
 }
 
@@ -303,91 +293,77 @@ std::optional<TFact> TChunkReader::Latest() {
   return latest_;
 }
 
-std::size_t TChunkReader::Place(TSequentialReader& reader, std::vector<TGameBounds>* bounds) {
-  const auto take = [bounds](TBounds match) {
-    if (bounds != nullptr) bounds->push_back({match.start, match.end});
+// The true search from the text's start, taking the chunks' games while their facts apply
+// (chunked_reading.h). Read as they are (asRead), the search goes as far as the chunks read so
+// far take it, and stops where it would search itself: its searches must come after all of the
+// calling thread's chunk searches, which would otherwise forget the chains of tag pairs that its
+// scans found failing (game_scanner.h), and scan them again.
+void TChunkReader::Place(TSequentialReader& reader, TPlacing placing) {
+  const auto take = [this](TBounds match) -> TChessGame& {
+    if (bounds_ != nullptr) bounds_->push_back({match.start, match.end});
+    position_ = match.end;
+    return games_.emplace_back();
   };
-  const auto extra = [this](std::size_t at) -> TChessGame& {
-    Extend(extraRuns_, extras_.size(), at);
-    return extras_.emplace_back();
-  };
-  std::size_t count = 0;
-  // The true search's position, the chunk it lies in, and that chunk's
-  // first game not yet behind it.
-  std::size_t position = 0;
-  std::size_t k = 0;
-  std::size_t i = 0;
-  AwaitChunk(k);
-  while (position < text_.size()) {
-    while (k + 1 < chunks_.size() && chunks_[k + 1].cut <= position) {
-      std::vector<TCompactBounds>().swap(chunks_[k].bounds);
-      AwaitChunk(++k);
-      i = 0;
+  while (position_ < text_.size()) {
+    if (!placedRead_ && !(placedRead_ = Read(placed_, placing))) return;
+    if (placed_ + 1 < chunks_.size() && chunks_[placed_ + 1].cut <= position_) {
+      // The search has passed the chunk for good.
+      std::vector<TCompactBounds>().swap(chunks_[placed_].bounds);
+      std::vector<TChessGame>().swap(chunks_[placed_].games);
+      ++placed_;
+      placedRead_ = false;
+      game_ = 0;
+      continue;
     }
-    TChunk& chunk = chunks_[k];
-    if (chunk.read && chunk.from <= position) {
-      while (i < chunk.bounds.size() && chunk.bounds[i].In(chunk.cut).end <= position) ++i;
+    TChunk& chunk = chunks_[placed_];
+    if (chunk.read && chunk.from <= position_) {
+      while (game_ < chunk.bounds.size() && chunk.bounds[game_].In(chunk.cut).end <= position_) {
+        ++game_;
+      }
       // The chunk's search went on from a position at or before this one
-      // (where it began, or the end of game i - 1) and found game i first,
-      // or nothing before the limit.
-      if (i < chunk.bounds.size() && position <= chunk.bounds[i].In(chunk.cut).start) {
-        const TBounds match = chunk.bounds[i].In(chunk.cut);
-        take(match);
-        if (i < chunk.games.size()) {
-          Extend(chunk.runs, i, count);
+      // (where it began, or the end of game game_ - 1) and found game game_
+      // first, or nothing before the limit.
+      if (game_ < chunk.bounds.size() && position_ <= chunk.bounds[game_].In(chunk.cut).start) {
+        const TBounds match = chunk.bounds[game_].In(chunk.cut);
+        if (game_ < chunk.games.size()) {
+          take(match) = std::move(chunk.games[game_]);
         } else {
-          reader.FillGame({TextOf(match), std::nullopt}, extra(count));
+          reader.FillGame({TextOf(match), std::nullopt}, take(match));
         }
-        ++count;
-        position = match.end;
-        ++i;
+        ++game_;
         continue;
       }
-      if (i == chunk.bounds.size() && chunk.toLimit) {
-        position = chunk.limit;
+      if (game_ == chunk.bounds.size() && chunk.toLimit) {
+        position_ = chunk.limit;
         continue;
       }
     }
     // No fact applies: the position lies inside a match of the chunk, or
     // before where its search began, or past where its search was left
     // undecided, or the chunk was not read.
-    const std::optional<TGameMatch> game = reader.FindGame(text_, position);
-    if (!game) break;
-    const TBounds match = *FactOf(position, game).match;
-    take(match);
-    reader.FillGame(*game, extra(count));
-    ++count;
-    position = match.end;
+    if (placing == TPlacing::asRead) return;
+    const std::optional<TGameMatch> game = reader.FindGame(text_, position_);
+    if (!game) return;
+    reader.FillGame(*game, take(*FactOf(position_, game).match));
   }
-  return count;
 }
 
-void TChunkReader::AwaitChunk(std::size_t k) {
+bool TChunkReader::Read(std::size_t k, TPlacing placing) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this, k] { return chunks_[k].done; });
+  if (placing == TPlacing::toEnd) changed_.wait(lock, [this, k] { return chunks_[k].done; });
+  return chunks_[k].done;
 }
 
-// Buys: the games placed while the last chunks are read, instead of after. Applies to every
-// text read in chunks.
+// Buys: the games placed while the chunks are read, instead of after. Applies to every text
+// read in chunks.
 //
-// The argument: Place walks the chunks in the order of the text, and waits for each one to be
-// read before it looks at it (AwaitChunk), under the lock that the reading thread takes when it
-// is done; the games are moved only when every chunk is read, as a chunk past the last game
-// may still be.
-TGameList TChunkReader::Join(TSequentialReader& reader, std::vector<TGameBounds>* bounds) {
-  TGameList games(Place(reader, bounds));
-  {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return read_ == chunks_.size(); });
-  }
-  MoveRuns(extras_, extraRuns_, games);
-  TGameList().swap(extras_);
-  for (TChunk& chunk : chunks_) {
-    MoveRuns(chunk.games, chunk.runs, games);
-    std::vector<TChessGame>().swap(chunk.games);
-    std::vector<TCompactBounds>().swap(chunk.bounds);
-  }
-  return games;
+// The argument: Place walks the chunks in the order of the text, and looks at each one only
+// once it is read (Read), under the lock that the reading thread takes when it is done; a
+// chunk's games are taken (moved) from it then, as its reader no longer touches them. The
+// calling thread places after each chunk that it reads, and here the rest.
+TGameList TChunkReader::Join(TSequentialReader& reader) {
+  Place(reader, TPlacing::toEnd);
+  return std::move(games_);
 }
 
 }  // namespace
@@ -395,7 +371,7 @@ TGameList TChunkReader::Join(TSequentialReader& reader, std::vector<TGameBounds>
 TGameList ReadInChunks(std::string_view text, std::size_t chunkSize, std::size_t threads,
                        TSequentialReader& reader, TChunkStart start,
                        std::vector<TGameBounds>* bounds) {
-  TChunkReader chunks(text, chunkSize, threads, start);
+  TChunkReader chunks(text, chunkSize, threads, start, bounds);
   // Joined, when they go, before the chunks that they read.
   std::vector<TThread> helpers;
   try {
@@ -416,8 +392,8 @@ TGameList ReadInChunks(std::string_view text, std::size_t chunkSize, std::size_t
     // A process or address-space limit: the threads started do the work.
   } catch (const std::bad_alloc&) {
   }
-  chunks.ReadChunks(reader);
-  return chunks.Join(reader, bounds);
+  chunks.ReadChunks(reader, TPlacing::asRead);
+  return chunks.Join(reader);
 }
 
 }  // namespace quorvel

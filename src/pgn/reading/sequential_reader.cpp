@@ -2,6 +2,7 @@
 
 #include "common/fast_paths.h"
 #include "pgn/match/engines.h"
+#include "pgn/reading/game_room.h"
 #include "pgn/scanners/game_scanner.h"
 #include "pgn/scanners/game_termination.h"
 #include "pgn/scanners/tag_section_scan.h"
@@ -26,7 +27,7 @@ TSequentialReader::TSequentialReader()
       gameSearch_(std::move(matchers_[static_cast<std::size_t>(TSearch::searchGame)]), splitter_) {}
 
 TGameList TSequentialReader::ReadAll(std::string_view text, std::vector<TGameBounds>* bounds) {
-  TGameList games;
+  TGameList games = RoomForGames(text.size());
   for (auto match = FindGame(text, 0); match; match = FindNextGame()) {
     if (bounds != nullptr) {
       const auto start = static_cast<std::size_t>(match->text.data() - text.data());
