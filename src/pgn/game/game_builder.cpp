@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "common/fast_paths.h"
@@ -27,13 +28,34 @@ std::string_view LastingMarker(std::string_view termination) {
 
 void TGameBuilder::Build(std::span<const TTagPair> pairs, std::span<const TGroups> moves,
                          std::string_view termination, TChessGame& game) {
+  moves_.Pack(moves);
+  std::size_t movesOffset = 0;
+  std::byte* block = nullptr;
+  if constexpr (kFastPaths) block = WriteGuessed(pairs, movesOffset);
+  if (block == nullptr) block = WriteFound(pairs, movesOffset);
+  moves_.Write(block + movesOffset);
+  detail::TPackedAccess::Adopt(game, block, movesOffset);
+  game.Termination = LastingMarker(termination);
+}
+
+std::byte* TGameBuilder::WriteGuessed(std::span<const TTagPair> pairs, std::size_t& movesOffset) {
+  const std::optional<TTagOrder::TKnown> known = order_.Guess(pairs);
+  if (!known) return nullptr;
+  const std::size_t tagsSize = PackedTagsSize(*known);
+  movesOffset = AlignUp(tagsSize, kPackedMovesAlignment);
+  const std::size_t blockSize = movesOffset + moves_.Size();
+  if (blockSize - tagsSize < TTagOrder::kHeadRoom) return nullptr;
+  auto block = std::make_unique_for_overwrite<std::byte[]>(blockSize);
+  if (!WriteGuessedTags(block.get(), pairs, *known)) return nullptr;
+  return block.release();
+}
+
+std::byte* TGameBuilder::WriteFound(std::span<const TTagPair> pairs, std::size_t& movesOffset) {
   std::optional<TTagOrder::TKnown> known;
   if constexpr (kFastPaths) known = order_.Find(pairs);
   if (!known) OrderLines(pairs);
-  moves_.Pack(moves);
-
   const std::size_t tagsSize = known ? PackedTagsSize(*known) : PackedTagsSize(lines_);
-  const std::size_t movesOffset = AlignUp(tagsSize, kPackedMovesAlignment);
+  movesOffset = AlignUp(tagsSize, kPackedMovesAlignment);
   const std::size_t blockSize = movesOffset + moves_.Size();
   auto* block = new std::byte[blockSize];
   // The tag lines first: the moves, written after them, write again what
@@ -43,9 +65,7 @@ void TGameBuilder::Build(std::span<const TTagPair> pairs, std::span<const TGroup
   } else {
     WritePackedTags(block, lines_);
   }
-  moves_.Write(block + movesOffset);
-  detail::TPackedAccess::Adopt(game, block, movesOffset);
-  game.Termination = LastingMarker(termination);
+  return block;
 }
 
 void TGameBuilder::OrderLines(std::span<const TTagPair> pairs) {

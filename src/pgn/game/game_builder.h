@@ -26,6 +26,12 @@ class TGameBuilder {
              std::string_view termination, TChessGame& game);
 
  private:
+  // A block for the game with its tag lines written, where the names of
+  // `pairs` are those of the last section and the block has room past them
+  // (TTagOrder::Guess); else null. Sets `movesOffset` where the moves go.
+  std::byte* WriteGuessed(std::span<const TTagPair> pairs, std::size_t& movesOffset);
+  // The same, for any names.
+  std::byte* WriteFound(std::span<const TTagPair> pairs, std::size_t& movesOffset);
   // The tag lines of `pairs` in list order, in lines_, where their order is
   // not known.
   void OrderLines(std::span<const TTagPair> pairs);

@@ -11,6 +11,7 @@
 #include "common/fast_paths.h"
 #include "pgn/game/folded_key.h"
 #include "pgn/game/packed_bytes.h"
+#include "pgn/game/short_bytes.h"
 #include "quorvel/pgn/tag_list.h"
 
 namespace quorvel {
@@ -63,60 +64,30 @@ std::size_t PackedSize(std::size_t count, std::size_t textSize) {
   return kHeaderSize + count * EndSize(textSize > kMaxShortText) + textSize;
 }
 
+// What a line's writer gives to stop the writing.
+constexpr std::size_t kStop = std::numeric_limits<std::size_t>::max();
+
 // Writes the header and the ends of `count` lines, and each line of the
 // text by `write(position, text)`, which copies line `position` to `text`
-// and gives its size.
+// and gives its size, or kStop; returns false at a kStop.
 template <typename TWrite>
-void WritePacked(std::byte* at, std::size_t count, std::size_t textSize, const TWrite& write) {
+bool WritePacked(std::byte* at, std::size_t count, std::size_t textSize, const TWrite& write) {
   const bool longEnds = textSize > kMaxShortText;
   const auto header = static_cast<std::uint32_t>(count);
   std::byte* ends = StorePacked(at, longEnds ? header | kLongEnds : header);
   std::byte* text = ends + count * EndSize(longEnds);
-  std::size_t end = 0;
-  for (std::size_t position = 0; position < count; ++position) {
-    end += write(position, text + end);
-    ends = longEnds ? StorePacked(ends, static_cast<std::uint32_t>(end))
-                    : StorePacked(ends, static_cast<std::uint16_t>(end));
-  }
-}
-
-// Buys: the copy of a tag name or value, mostly a few bytes, without a call of memcpy, which
-// costs more than the copy itself. Applies to sizes up to 32 bytes; larger ones call memcpy.
-//
-// The argument: two copies of half the size rounded up to 4, 8 or 16 bytes,
-// one from the start and one that ends at the end, cover every byte and
-// stay within both sides; where they overlap they write the same bytes.
-// Below 4 bytes, the first, the middle and the last byte do the same.
-[[gnu::always_inline]] inline void CopyShort(std::byte* to, const char* from, std::size_t size) {
-  const auto copyTwo = [&](auto unit) {
-    decltype(unit) first;
-    decltype(unit) last;
-    std::memcpy(&first, from, sizeof first);
-    std::memcpy(&last, from + size - sizeof last, sizeof last);
-    std::memcpy(to, &first, sizeof first);
-    std::memcpy(to + size - sizeof last, &last, sizeof last);
+  // One loop for each width of the ends, which is decided once.
+  const auto writeLines = [&](auto width) {
+    std::size_t end = 0;
+    for (std::size_t position = 0; position < count; ++position) {
+      const std::size_t size = write(position, text + end);
+      if (size == kStop) return false;
+      end += size;
+      ends = StorePacked(ends, static_cast<decltype(width)>(end));
+    }
+    return true;
   };
-  struct TSixteen {
-    std::uint64_t low;
-    std::uint64_t high;
-  };
-  if (size < 4) {
-    if (size == 0) return;
-    const char first = from[0];
-    const char middle = from[size / 2];
-    const char last = from[size - 1];
-    to[0] = static_cast<std::byte>(first);
-    to[size / 2] = static_cast<std::byte>(middle);
-    to[size - 1] = static_cast<std::byte>(last);
-  } else if (size < 8) {
-    copyTwo(std::uint32_t{});
-  } else if (size <= 16) {
-    copyTwo(std::uint64_t{});
-  } else if (size <= 32) {
-    copyTwo(TSixteen{});
-  } else {
-    std::memcpy(to, from, size);
-  }
+  return longEnds ? writeLines(std::uint32_t{}) : writeLines(std::uint16_t{});
 }
 
 // Buys: the head of each line, its name and "=", in one copy of a fixed size, from the kept
@@ -125,23 +96,33 @@ void WritePacked(std::byte* at, std::size_t count, std::size_t textSize, const T
 //
 // The argument: the copy of a head writes kHeadRoom bytes, its own and
 // some past it, which the rest of the line and the lines after write
-// again; those past the text, at most kHeadRoom, are in the room.
-template <bool kFixedHeads>
-void WriteKnown(std::byte* at, std::span<const TTagPair> pairs, const TTagOrder::TKnown& known) {
-  WritePacked(at, known.order.size(), known.textSize, [&](std::size_t position, std::byte* text) {
-    const TTagPair& pair = pairs[known.order[position]];
-    std::size_t headSize;
-    if constexpr (kFixedHeads) {
-      std::memcpy(text, known.heads + position * TTagOrder::kHeadRoom, TTagOrder::kHeadRoom);
-      headSize = known.headSizes[position];
-    } else {
-      CopyShort(text, pair.name.data(), pair.name.size());
-      text[pair.name.size()] = std::byte{'='};
-      headSize = pair.name.size() + 1;
-    }
-    CopyShort(text + headSize, pair.value.data(), pair.value.size());
-    return headSize + pair.value.size();
-  });
+// again; those past the text, at most kHeadRoom, are in the room. Where
+// the names are guessed, a line is written only once its name is found to
+// be the head's but for the "=".
+template <bool kFixedHeads, bool kGuessed = false>
+bool WriteKnown(std::byte* at, std::span<const TTagPair> pairs, const TTagOrder::TKnown& known) {
+  return WritePacked(at, known.order.size(), known.textSize,
+                     [&](std::size_t position, std::byte* text) {
+                       const TTagPair& pair = pairs[known.order[position]];
+                       std::size_t headSize;
+                       if constexpr (kFixedHeads) {
+                         const char* const head = known.heads + position * TTagOrder::kHeadRoom;
+                         headSize = known.headSizes[position];
+                         if constexpr (kGuessed) {
+                           if (pair.name.size() + 1 != headSize ||
+                               !SameShort(head, pair.name.data(), headSize - 1)) {
+                             return kStop;
+                           }
+                         }
+                         std::memcpy(text, head, TTagOrder::kHeadRoom);
+                       } else {
+                         CopyShort(text, pair.name.data(), pair.name.size());
+                         text[pair.name.size()] = std::byte{'='};
+                         headSize = pair.name.size() + 1;
+                       }
+                       CopyShort(text + headSize, pair.value.data(), pair.value.size());
+                       return headSize + pair.value.size();
+                     });
 }
 
 }  // namespace
@@ -175,6 +156,11 @@ void WritePackedTags(std::byte* at, std::size_t room, std::span<const TTagPair> 
   } else {
     WriteKnown<false>(at, pairs, known);
   }
+}
+
+bool WriteGuessedTags(std::byte* at, std::span<const TTagPair> pairs,
+                      const TTagOrder::TKnown& known) {
+  return WriteKnown<true, true>(at, pairs, known);
 }
 
 std::size_t TagLineCount(const std::byte* packed) { return TLayout(packed).count; }

@@ -46,6 +46,14 @@ void WritePackedTags(std::byte* at, std::span<const std::string_view> lines);
 void WritePackedTags(std::byte* at, std::size_t room, std::span<const TTagPair> pairs,
                      const TTagOrder::TKnown& known);
 
+// As the one above, where the names of `pairs` may not be those that `known`
+// tells of (TTagOrder::Guess), which has heads, and the room is at least
+// TTagOrder::kHeadRoom bytes: writes the lines while each name is that of
+// its head, and gives whether all are. Where one is not, what is written
+// has no meaning.
+bool WriteGuessedTags(std::byte* at, std::span<const TTagPair> pairs,
+                      const TTagOrder::TKnown& known);
+
 // The line count and the line at `position` (below the count) of the packed
 // form at `packed`.
 std::size_t TagLineCount(const std::byte* packed);

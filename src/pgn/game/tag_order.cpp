@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 #include <numeric>
 #include <string_view>
 
 #include "pgn/game/fold_table.h"
 #include "pgn/game/folded_key.h"
-#include "pgn/game/packed_bytes.h"
+#include "pgn/game/short_bytes.h"
 
 namespace quorvel {
 
@@ -23,32 +22,6 @@ constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15u;
 // apart the names of the usual sections; the slot compares the names whole.
 std::uint64_t Sample(std::string_view name) {
   return name.empty() ? 0 : name.size() << 8 | static_cast<unsigned char>(name.front());
-}
-
-template <typename T>
-T Load(const char* at) {
-  return LoadPacked<T>(reinterpret_cast<const std::byte*>(at));
-}
-
-// Whether the `name.size()` bytes at `kept` are those of `name`: a name of
-// up to sixteen bytes compared in two loads of each side, which may overlap,
-// without a call of memcmp, which costs more on a name's few bytes.
-bool SameBytes(const char* kept, std::string_view name) {
-  const std::size_t size = name.size();
-  const char* const other = name.data();
-  if (size > 16) return std::memcmp(kept, other, size) == 0;
-  if (size >= 8) {
-    return Load<std::uint64_t>(kept) == Load<std::uint64_t>(other) &&
-           Load<std::uint64_t>(kept + size - 8) == Load<std::uint64_t>(other + size - 8);
-  }
-  if (size >= 4) {
-    return Load<std::uint32_t>(kept) == Load<std::uint32_t>(other) &&
-           Load<std::uint32_t>(kept + size - 4) == Load<std::uint32_t>(other + size - 4);
-  }
-  for (std::size_t i = 0; i < size; ++i) {
-    if (kept[i] != other[i]) return false;
-  }
-  return true;
 }
 
 // The byte of the key of `name` at `at`, which is at most its size.
@@ -90,12 +63,13 @@ std::uint64_t KeyWord(std::string_view name) {
 std::optional<TTagOrder::TKnown> TTagOrder::Find(std::span<const TTagPair> pairs) {
   if (pairs.size() > kMaxPairs) return std::nullopt;
   std::size_t valuesSize = 0;
-  TSlot* slot = &slots_[last_];
+  std::uint8_t& last = lastOfSize_[pairs.size()];
+  TSlot* slot = &slots_[last];
   if (!slot->Holds(pairs, valuesSize)) {
     std::uint64_t hash = pairs.size();
     for (const TTagPair& pair : pairs) hash = (hash ^ Sample(pair.name)) * kHashFactor;
-    last_ = hash >> (64 - kSlotBits);
-    slot = &slots_[last_];
+    last = static_cast<std::uint8_t>(hash >> (64 - kSlotBits));
+    slot = &slots_[last];
     valuesSize = 0;
     if (!slot->Holds(pairs, valuesSize)) {
       slot->Keep(pairs);
@@ -107,12 +81,24 @@ std::optional<TTagOrder::TKnown> TTagOrder::Find(std::span<const TTagPair> pairs
   return slot->Known(valuesSize);
 }
 
+std::optional<TTagOrder::TKnown> TTagOrder::Guess(std::span<const TTagPair> pairs) const {
+  if (pairs.size() > kMaxPairs) return std::nullopt;
+  const TSlot& slot = slots_[lastOfSize_[pairs.size()]];
+  if (slot.state != TState::ordered || slot.sizes.size() != pairs.size() ||
+      slot.headSizes.size() != pairs.size()) {
+    return std::nullopt;
+  }
+  std::size_t valuesSize = 0;
+  for (const TTagPair& pair : pairs) valuesSize += pair.value.size();
+  return slot.Known(valuesSize);
+}
+
 bool TTagOrder::TSlot::Holds(std::span<const TTagPair> pairs, std::size_t& valuesSize) const {
   if (pairs.size() != sizes.size()) return false;
   const char* kept = names.data();
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     const std::string_view name = pairs[i].name;
-    if (name.size() != sizes[i] || !SameBytes(kept, name)) return false;
+    if (name.size() != sizes[i] || !SameShort(kept, name.data(), name.size())) return false;
     kept += name.size();
     valuesSize += pairs[i].value.size();
   }

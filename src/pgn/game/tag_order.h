@@ -25,10 +25,12 @@
 // on the names alone, so that of a section is kept with its names, byte for
 // byte, in one of kSlots slots chosen by a hash of them, and is that of a
 // later section with the same names; and so is a section that the keys did
-// not decide. The slot of the last section is compared first, and the one
-// of the hash where it differs: either is taken only where it holds the
-// names. The heads are the names kept and "=", in list order; the text is
-// the names, an "=" for each, and the values. Names are sorted when they
+// not decide. The slot of the last section of as many pairs is compared
+// first, and the one of the hash where it differs: either is taken only
+// where it holds the names; or by Guess, unchecked, where its writer compares each name with
+// its head before it writes the line. The heads are the names kept and
+// "=", in list order; the text is the names, an "=" for each, and the
+// values. Names are sorted when they
 // come a second time, so that a text whose sections never repeat pays for
 // their copies alone.
 
@@ -68,6 +70,11 @@ class TTagOrder {
   // What is known of the lines of `pairs`, valid until the next call.
   std::optional<TKnown> Find(std::span<const TTagPair> pairs);
 
+  // What Find would give if the names of `pairs` were those of the last
+  // section found with as many pairs, which are not compared: where their
+  // heads are kept. Valid until the next call of Find.
+  std::optional<TKnown> Guess(std::span<const TTagPair> pairs) const;
+
  private:
   // What a slot knows of the order of its names.
   enum class TState : std::uint8_t { seen, ordered, undecided };
@@ -96,9 +103,9 @@ class TTagOrder {
 
   // At first each holds the empty section, seen.
   std::array<TSlot, kSlots> slots_;
-  // The slot of the last section found, tried first: a text's games mostly
-  // repeat the names of the one before.
-  std::size_t last_ = 0;
+  // The slot of the last section found of each size, tried first: a text's
+  // games mostly repeat the names of the last one that had as many.
+  std::array<std::uint8_t, kMaxPairs + 1> lastOfSize_{};
 };
 
 }  // namespace quorvel

@@ -24,6 +24,8 @@ struct TSection {
   // Whether every pair of a round has one value, so that repeated names
   // give lines that compare equal.
   bool oneValue = false;
+  // Whether the values are so long that the ends take four bytes.
+  bool longValues = false;
 };
 
 std::vector<std::string> Names(const std::string& prefix, std::size_t count) {
@@ -69,6 +71,11 @@ std::vector<TSection> MakeSections() {
       // Only a built game's caller can give a name with "=": "A=" is a prefix
       // of "A=B=", and the values decide.
       {"a name with =", {"A=B", "A"}, false},
+      // As many names as the section before, the same but for the last in
+      // list order.
+      {"the last name apart", {"Gamma1", "Alpha", "Beta"}, true},
+      {"the last name apart again", {"Gamma2", "Alpha", "Beta"}, true},
+      {"long values", {"White", "Black"}, true, false, true},
   };
   // Where names are compared byte by byte, in four bytes, in eight and with
   // memcmp; and the largest names whose heads are kept, and the smallest
@@ -98,7 +105,8 @@ std::vector<TTagPair> Pairs(const TSection& section, std::size_t round,
   values.clear();
   for (std::size_t i = 0; i < section.names.size(); ++i) {
     const std::size_t which = section.oneValue ? round : i + round;
-    values.emplace_back(1 + (which * 7 + round * 3) % 40, static_cast<char>('z' - which % 26));
+    const std::size_t size = section.longValues ? 40000 : 1 + (which * 7 + round * 3) % 40;
+    values.emplace_back(size, static_cast<char>('z' - which % 26));
   }
   std::vector<TTagPair> pairs;
   for (std::size_t i = 0; i < section.names.size(); ++i) {
