@@ -28,15 +28,14 @@ constexpr std::size_t kFirstTagPairRoom = 32;
 
 // The tag pair at `at`, as TagPairAt finds it, in `pair`, its value added
 // to `tagSection` with the fast paths; false when there is none. From the
-// blocks where they tell, inline (tag_pair_blocks.h).
-bool FindTagPair(std::string_view text, std::size_t at, TTagPair& pair,
+// blocks where they tell, inline, when `wide`: kTagPairBlocksSlack bytes
+// are left (tag_pair_blocks.h).
+bool FindTagPair(std::string_view text, std::size_t at, bool wide, TTagPair& pair,
                  TTagSectionScan& tagSection) {
 #if defined(__SSE2__)
-  if constexpr (kFastPaths) {
-    if (text.size() - at >= kTagPairBlocksSlack && text[at] == '[') {
-      const TTagPairBlocks blocks = TagPairFromBlocks(text, at, pair, tagSection);
-      if (blocks != TTagPairBlocks::undecided) return blocks == TTagPairBlocks::pair;
-    }
+  if (kFastPaths && wide && text[at] == '[') {
+    const TTagPairBlocks blocks = TagPairFromBlocks(text, at, pair, tagSection);
+    if (blocks != TTagPairBlocks::undecided) return blocks == TTagPairBlocks::pair;
   }
 #endif
   const auto found = TagPairAt(text, at);
@@ -44,6 +43,81 @@ bool FindTagPair(std::string_view text, std::size_t at, TTagPair& pair,
   pair = *found;
   if constexpr (kFastPaths) AddTagValue(tagSection, text, pair.value);
   return true;
+}
+
+// What the scan of a chain of tag pairs found: whether it came to the
+// horizon first; else where it stopped, after the whitespace of its last
+// pair or at that pair, where its last pair begins, the pairs in the room
+// and whether they are all, and the scan of their tag section.
+struct TChainScan {
+  bool undecided;
+  std::size_t at;
+  std::size_t last;
+  std::size_t pairs;
+  bool kept;
+  TTagSectionScan tagSection;
+};
+
+// The chain of tag pairs of `text` from `start`, with its pairs in `room`
+// from its start, scanned up to `horizon`. Not inline, where the compiler
+// would keep the loop's values in memory among those of the search.
+[[gnu::noinline]] TChainScan ScanChain(std::string_view text, std::size_t start,
+                                       std::size_t horizon, std::vector<TTagPair>& tagPairs) {
+  // Pairs are written through a pointer into room made ahead, which holds
+  // one more at least: the vector's size is that room, and the pairs of this
+  // scan those before `out`. Past the most kept, the last place takes each
+  // pair after them.
+  if (tagPairs.empty()) tagPairs.resize(kFirstTagPairRoom);
+  TTagPair* room = tagPairs.data();
+  TTagPair* out = room;
+  TTagPair* roomEnd = room + tagPairs.size();
+  TChainScan chain{false, start, start, 0, true, {}};
+  std::size_t at = start;
+  // Before it, a pair is before the horizon and may be taken from blocks.
+  const std::size_t wideEnd = std::min(
+      horizon, text.size() < kTagPairBlocksSlack ? 0 : text.size() - kTagPairBlocksSlack + 1);
+  for (;;) {
+    const bool wide = at < wideEnd;
+    if (!wide && at >= horizon) {
+      chain.undecided = true;
+      return chain;
+    }
+    if (!FindTagPair(text, at, wide, *out, chain.tagSection)) break;
+    const std::size_t end = out->EndIn(text);
+    chain.last = at;
+    if (++out == roomEnd) {
+      const auto count = static_cast<std::size_t>(out - room);
+      chain.kept = count <= kMaxKeptTagPairs;
+      if (chain.kept) {
+        tagPairs.resize(std::min(kMaxKeptTagPairs + 1, 2 * count));
+        room = tagPairs.data();
+        out = room + count;
+        roomEnd = room + tagPairs.size();
+      } else {
+        --out;
+      }
+    }
+    // Mostly a line feed, a space or a carriage return and a line feed, and
+    // the next pair stand after a pair: the whitespace is those bytes, as
+    // the "[" is none.
+    if (kFastPaths && end + 2 < text.size()) {
+      const char first = text[end];
+      if ((first == '\n' || first == ' ') && text[end + 1] == '[') {
+        at = end + 1;
+        continue;
+      }
+      if (first == '\r' && text[end + 1] == '\n' && text[end + 2] == '[') {
+        at = end + 2;
+        continue;
+      }
+    }
+    const std::size_t next = SpaceEnd(text, end);
+    if (next == end) break;
+    at = next;
+  }
+  chain.at = at;
+  chain.pairs = static_cast<std::size_t>(out - room);
+  return chain;
 }
 
 }  // namespace
@@ -127,70 +201,21 @@ std::string_view TGameScanner::Capture(int group) const {
 int TGameScanner::CaptureCount() const { return kGameGroups; }
 
 std::size_t TGameScanner::GameEnd(std::string_view text, std::size_t start) {
-  // In a local, where the compiler would load it again after every store of
-  // a pair.
-  const std::size_t horizon = horizon_;
-  // Pairs are written through a pointer into room made ahead, which holds
-  // one more at least: the vector's size is that room, and the pairs of this
-  // scan those before `out`. Past the most kept, the last place takes each
-  // pair after them.
-  if (tagPairs_.empty()) tagPairs_.resize(kFirstTagPairRoom);
-  TTagPair* room = tagPairs_.data();
-  TTagPair* out = room;
-  TTagPair* roomEnd = room + tagPairs_.size();
-  bool kept = true;
-  TTagSectionScan tagSection;
-  std::size_t at = start;
-  // The last tag pair of the chain scanned.
-  std::size_t last = start;
-  for (;;) {
-    if (at >= horizon) return kUndecided;
-    if (!FindTagPair(text, at, *out, tagSection)) break;
-    const std::size_t end = out->EndIn(text);
-    last = at;
-    if (++out == roomEnd) {
-      const auto count = static_cast<std::size_t>(out - room);
-      kept = count <= kMaxKeptTagPairs;
-      if (kept) {
-        tagPairs_.resize(std::min(kMaxKeptTagPairs + 1, 2 * count));
-        room = tagPairs_.data();
-        out = room + count;
-        roomEnd = room + tagPairs_.size();
-      } else {
-        --out;
-      }
-    }
-    // Mostly a line feed, a space or a carriage return and a line feed, and
-    // the next pair stand after a pair: the whitespace is those bytes, as
-    // the "[" is none.
-    if (kFastPaths && end + 2 < text.size()) {
-      const char first = text[end];
-      if ((first == '\n' || first == ' ') && text[end + 1] == '[') {
-        at = end + 1;
-        continue;
-      }
-      if (first == '\r' && text[end + 1] == '\n' && text[end + 2] == '[') {
-        at = end + 2;
-        continue;
-      }
-    }
-    const std::size_t next = SpaceEnd(text, end);
-    if (next == end) break;
-    at = next;
-  }
-  if (at == start) return kNone;
-  // Only pairs not kept leave none, as the match holds one at least.
-  const std::size_t keptPairs = kept ? static_cast<std::size_t>(out - room) : 0;
+  const TChainScan chain = ScanChain(text, start, horizon_, tagPairs_);
+  if (chain.undecided) return kUndecided;
+  if (chain.at == start) return kNone;
   // Where the scan stopped at its last pair, one without whitespace after
   // it, no moves can begin.
-  const std::size_t end = at == last ? kNone : MovesEnd(text, at);
+  const std::size_t end = chain.at == chain.last ? kNone : MovesEnd(text, chain.at);
   // The room holds the first pairs even when not all are kept.
-  if (end == kNone && out - room >= 2) {
-    failedChains_.Add(static_cast<std::size_t>(room[1].name.data() - 1 - text.data()), last);
+  if (end == kNone && chain.pairs >= 2) {
+    failedChains_.Add(static_cast<std::size_t>(tagPairs_[1].name.data() - 1 - text.data()),
+                      chain.last);
   }
   if (end != kNone && end != kUndecided) {
-    if (keptPairs != 0) scan_->tagPairs = std::span<const TTagPair>(room, keptPairs);
-    if constexpr (kFastPaths) scan_->tagSection = tagSection;
+    // Only pairs not kept leave none, as the match holds one at least.
+    if (chain.kept) scan_->tagPairs = std::span<const TTagPair>(tagPairs_.data(), chain.pairs);
+    if constexpr (kFastPaths) scan_->tagSection = chain.tagSection;
   }
   return end;
 }

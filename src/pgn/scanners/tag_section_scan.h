@@ -56,9 +56,11 @@ TTagSectionScan ScanTagSection(std::string_view tagSection);
 // on either side of it. So the section's first marker is the first that the
 // values, in order, hold, and it holds a move number where one of them does.
 // A value of sixteen bytes at most, with the sixteen from its start in the
-// text, is taken in one block, with the bits past its end cleared; a longer
-// one as the whole text above; the marker is no longer sought once found,
-// nor the move number.
+// text, is taken in one block, with the bits past its end cleared, and there
+// a dot is tested only after a digit, a "-" or "/" only after a "0" or "1"
+// (every marker that a "-" or "/" tells begins with one of them), a "*"
+// always; a longer value as the whole text above. The marker is no longer
+// sought once found, nor the move number.
 
 // Adds to `scan`, that of the tag pairs before, the value `value`, a view of
 // `text`: all of them is `scan` of their tag section.
@@ -77,19 +79,30 @@ std::string_view MarkerOfSigns(std::string_view text, std::size_t at, unsigned s
 void AddLongTagValue(TTagSectionScan& scan, std::string_view value);
 
 #if defined(__SSE2__)
+// Bit i set where byte i of `bytes` equals `byte`.
+inline unsigned BytesEqual(__m128i bytes, char byte) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte))));
+}
+
 // AddTagValue for a value whose bytes are those of `bytes` with their bits
 // set in `inValue`, maybe with its closing quote, which is neither a dot nor
 // a sign.
 inline void AddTagValueBlock(TTagSectionScan& scan, std::string_view value, __m128i bytes,
                              unsigned inValue) {
   if (!scan.moveNumber) {
-    if (const unsigned dots = DotsOf(bytes) & inValue; dots != 0) {
-      scan.moveNumber = AnyMoveNumber(value, 0, dots);
+    if (unsigned dots = DotsOf(bytes) & inValue; dots != 0) {
+      const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - '0')));
+      const auto digits = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + 10)))));
+      dots &= digits << 1;
+      if (dots != 0) scan.moveNumber = AnyMoveNumber(value, 0, dots);
     }
   }
   if (scan.marker.empty()) {
-    if (const unsigned signs = MarkerSigns(bytes) & inValue; signs != 0) {
-      scan.marker = MarkerOfSigns(value, 0, signs);
+    if (unsigned signs = MarkerSigns(bytes) & inValue; signs != 0) {
+      // "0" and "1" are the bytes that become "1" with the lowest bit set.
+      signs &= BytesEqual(bytes, '*') | BytesEqual(_mm_or_si128(bytes, _mm_set1_epi8(1)), '1') << 1;
+      if (signs != 0) scan.marker = MarkerOfSigns(value, 0, signs);
     }
   }
 }
