@@ -72,7 +72,10 @@ struct TChainScan {
   TTagPair* out = room;
   TTagPair* roomEnd = room + tagPairs.size();
   TChainScan chain{false, start, start, 0, true, {}};
+  // In locals, where the compiler would store them at each pair.
   std::size_t at = start;
+  std::size_t last = start;
+  bool kept = true;
   // Before it, a pair is before the horizon and may be taken from blocks.
   const std::size_t wideEnd = std::min(
       horizon, text.size() < kTagPairBlocksSlack ? 0 : text.size() - kTagPairBlocksSlack + 1);
@@ -84,11 +87,11 @@ struct TChainScan {
     }
     if (!FindTagPair(text, at, wide, *out, chain.tagSection)) break;
     const std::size_t end = out->EndIn(text);
-    chain.last = at;
+    last = at;
     if (++out == roomEnd) {
       const auto count = static_cast<std::size_t>(out - room);
-      chain.kept = count <= kMaxKeptTagPairs;
-      if (chain.kept) {
+      kept = count <= kMaxKeptTagPairs;
+      if (kept) {
         tagPairs.resize(std::min(kMaxKeptTagPairs + 1, 2 * count));
         room = tagPairs.data();
         out = room + count;
@@ -116,7 +119,9 @@ struct TChainScan {
     at = next;
   }
   chain.at = at;
+  chain.last = last;
   chain.pairs = static_cast<std::size_t>(out - room);
+  chain.kept = kept;
   return chain;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// Buys: a tag pair from two loads of sixteen bytes, where scans of one class at a time for its
-// name, its space and its value took most of the tag-pair search. Applies to the pairs of
-// kTagPairBlocksSlack bytes or more before the text's end, on x86-64 with the fast paths.
+// Buys: a tag pair, and what its value adds to the scan of its tag section, from two loads of
+// sixteen bytes, where scans of one class at a time took most of the game search. Applies to the
+// pairs of kTagPairBlocksSlack bytes or more before the text's end, on x86-64 with the fast paths.
 //
 // The argument: at a "[", the pattern's one path (tag_pair_scanner.h) is the
 // run of \w bytes after it, the run of whitespace after that, a quote, the
@@ -12,10 +12,15 @@
 // 2. Mostly one space and the quote follow the name: the space is then the
 //    whole run, as the quote is none.
 // 3. The value: its bytes before the next quote are those below the lowest
-//    set bit of the quote mask of its sixteen bytes, or, when none is set,
-//    those before the quote that FindByte finds after them (byte_scan.h).
+//    set bit of the quote mask of its sixteen bytes, or of the blocks after
+//    them, taken while a block and the byte after it are in the text; past
+//    them, those before the quote that FindByte finds (byte_scan.h).
 // 4. The rest are the plain way's tests: a value of one byte at least, and
 //    "]" right after its closing quote.
+// 5. The tag section's scan: the bytes of the value in each block are added
+//    to it as AddTagValueBlock takes them (tag_section_scan.h), or, past the
+//    blocks, the whole value as AddTagValue takes it; to a copy, which
+//    becomes the scan once the pair is found.
 // A name of sixteen bytes or more, or other whitespace after it, is left to
 // the plain way. The slack holds both loads and the byte after the second:
 // the "[", fifteen bytes of name at most, the space, the quote, the value's
@@ -74,17 +79,38 @@ inline TTagPairBlocks TagPairFromBlocks(std::string_view text, std::size_t at, T
     pair = {std::string_view(data + at + 1, nameSize),
             std::string_view(data + valueStart, valueSize)};
     // The bits up to the closing quote's.
-    AddTagValueBlock(tagSection, pair.value, valueBytes, quotes ^ (quotes - 1));
+    AddTagValueBlock(tagSection, text, valueStart, valueBytes, quotes ^ (quotes - 1));
     return TTagPairBlocks::pair;
   }
-  const std::size_t valueEnd = FindByte(text, valueStart + sizeof(__m128i), '"');
+  // A longer value: block after block while a block and the byte after it
+  // are left, and the section's scan added to only once it is a pair's.
+  TTagSectionScan added = tagSection;
+  std::size_t blockAt = valueStart;
+  __m128i bytes = valueBytes;
+  unsigned blockQuotes = 0;
+  bool plain = false;
+  for (;;) {
+    AddTagValueBlock(added, text, blockAt, bytes, blockQuotes ^ (blockQuotes - 1));
+    if (blockQuotes != 0) break;
+    blockAt += sizeof(__m128i);
+    if (text.size() - blockAt <= sizeof(__m128i)) {
+      plain = true;
+      break;
+    }
+    bytes = load(blockAt);
+    blockQuotes = BytesEqual(bytes, '"');
+  }
+  const std::size_t valueEnd =
+      plain ? FindByte(text, blockAt, '"')
+            : blockAt + static_cast<std::size_t>(std::countr_zero(blockQuotes));
   if (valueEnd == std::string_view::npos || valueEnd + 1 == text.size() ||
       data[valueEnd + 1] != ']') {
     return TTagPairBlocks::none;
   }
   pair = {std::string_view(data + at + 1, nameSize),
           std::string_view(data + valueStart, valueEnd - valueStart)};
-  AddLongTagValue(tagSection, pair.value);
+  if (plain) AddLongTagValue(added, pair.value);
+  tagSection = added;
   return TTagPairBlocks::pair;
 }
 #endif

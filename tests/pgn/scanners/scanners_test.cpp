@@ -176,21 +176,26 @@ TEST(ScannersTest, TakeTheTagPairsFromBlocksAsThePlainWayDoes) {
                                      "1-", "-0",  "4. ", "4.",      ".\t"};
   const std::string_view ends[] = {"\"]", "\" ]", "\"", "]"};
   const TTagSectionScan before[] = {{}, {"*", false}, {"", true}};
-  const std::string tail(kTagPairBlocksSlack, 'x');
   std::size_t decided = 0;
   for (const std::size_t nameSize : {0, 1, 5, 14, 15, 16, 17}) {
     std::string name;
     for (std::size_t i = 0; i < nameSize; ++i) name += "Az_9"[i % 4];
     for (const std::string_view separator : separators) {
-      for (std::size_t valueSize = 0; valueSize <= 36; ++valueSize) {
+      for (std::size_t valueSize = 0; valueSize <= 50; ++valueSize) {
         for (const std::string_view piece : pieces) {
-          for (const std::size_t place : {std::size_t{0}, valueSize / 2, valueSize}) {
+          // At either end, in the middle, and across the bounds of blocks.
+          for (const std::size_t place : {std::size_t{0}, valueSize / 2, valueSize, std::size_t{14},
+                                          std::size_t{15}, std::size_t{31}, std::size_t{32}}) {
             std::string value(valueSize, 'v');
             value.replace(std::min(place, valueSize), piece.size(), piece);
             value.resize(valueSize);
             for (const std::string_view end : ends) {
-              const std::string text =
-                  "[" + name + std::string(separator) + value + std::string(end) + tail;
+              // Room for the blocks after the pair, or as little as the
+              // slack leaves.
+              std::string text = "[" + name + std::string(separator) + value + std::string(end);
+              text.resize(std::max(text.size() + (valueSize % 3 == 0 ? 0 : kTagPairBlocksSlack),
+                                   kTagPairBlocksSlack),
+                          'x');
               SCOPED_TRACE(testing::PrintToString(text));
               const auto expected = TagPairAt(text, 0);
               for (const TTagSectionScan& start : before) {
