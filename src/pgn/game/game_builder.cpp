@@ -28,44 +28,63 @@ std::string_view LastingMarker(std::string_view termination) {
 
 void TGameBuilder::Build(std::span<const TTagPair> pairs, std::span<const TGroups> moves,
                          std::string_view termination, TChessGame& game) {
-  moves_.Pack(moves);
+  // The moves are taken to be of the common form, as nearly every game's
+  // are, until their codes tell otherwise. They are written after the tag
+  // lines, over what the lines' copies wrote past their end.
+  const std::size_t movesSize = CommonMovesSize(moves.size());
   std::size_t movesOffset = 0;
-  std::byte* block = nullptr;
-  if constexpr (kFastPaths) block = WriteGuessed(pairs, movesOffset);
-  if (block == nullptr) block = WriteFound(pairs, movesOffset);
-  moves_.Write(block + movesOffset);
-  detail::TPackedAccess::Adopt(game, block, movesOffset);
+  std::unique_ptr<std::byte[]> block;
+  bool guessed = false;
+  if constexpr (kFastPaths) block = WriteGuessed(pairs, movesSize, movesOffset, guessed);
+  if (!block) block = WriteFound(pairs, movesSize, movesOffset, guessed);
+  if (!WriteCommonMoves(moves, block.get() + movesOffset)) {
+    block = WithUncommonMoves(moves, block.get(), movesOffset);
+  }
+  detail::TPackedAccess::Adopt(game, block.release(), movesOffset);
   game.Termination = LastingMarker(termination);
 }
 
-std::byte* TGameBuilder::WriteGuessed(std::span<const TTagPair> pairs, std::size_t& movesOffset) {
+std::unique_ptr<std::byte[]> TGameBuilder::WriteGuessed(std::span<const TTagPair> pairs,
+                                                        std::size_t movesSize,
+                                                        std::size_t& movesOffset, bool& guessed) {
   const std::optional<TTagOrder::TKnown> known = order_.Guess(pairs);
   if (!known) return nullptr;
   const std::size_t tagsSize = PackedTagsSize(*known);
   movesOffset = AlignUp(tagsSize, kPackedMovesAlignment);
-  const std::size_t blockSize = movesOffset + moves_.Size();
+  const std::size_t blockSize = movesOffset + movesSize;
   if (blockSize - tagsSize < TTagOrder::kHeadRoom) return nullptr;
   auto block = std::make_unique_for_overwrite<std::byte[]>(blockSize);
-  if (!WriteGuessedTags(block.get(), pairs, *known)) return nullptr;
-  return block.release();
+  guessed = !WriteGuessedTags(block.get(), pairs, *known);
+  if (guessed) return nullptr;
+  return block;
 }
 
-std::byte* TGameBuilder::WriteFound(std::span<const TTagPair> pairs, std::size_t& movesOffset) {
+std::unique_ptr<std::byte[]> TGameBuilder::WriteFound(std::span<const TTagPair> pairs,
+                                                      std::size_t movesSize,
+                                                      std::size_t& movesOffset, bool guessed) {
   std::optional<TTagOrder::TKnown> known;
-  if constexpr (kFastPaths) known = order_.Find(pairs);
+  if constexpr (kFastPaths) known = order_.Find(pairs, guessed);
   if (!known) OrderLines(pairs);
   const std::size_t tagsSize = known ? PackedTagsSize(*known) : PackedTagsSize(lines_);
   movesOffset = AlignUp(tagsSize, kPackedMovesAlignment);
-  const std::size_t blockSize = movesOffset + moves_.Size();
-  auto* block = new std::byte[blockSize];
-  // The tag lines first: the moves, written after them, write again what
-  // their copies wrote past their end.
+  const std::size_t blockSize = movesOffset + movesSize;
+  auto block = std::make_unique_for_overwrite<std::byte[]>(blockSize);
   if (known) {
-    WritePackedTags(block, blockSize - tagsSize, pairs, *known);
+    WritePackedTags(block.get(), blockSize - tagsSize, pairs, *known);
   } else {
-    WritePackedTags(block, lines_);
+    WritePackedTags(block.get(), lines_);
   }
   return block;
+}
+
+std::unique_ptr<std::byte[]> TGameBuilder::WithUncommonMoves(std::span<const TGroups> moves,
+                                                             const std::byte* block,
+                                                             std::size_t movesOffset) {
+  moves_.Pack(moves);
+  auto whole = std::make_unique_for_overwrite<std::byte[]>(movesOffset + moves_.Size());
+  std::memcpy(whole.get(), block, movesOffset);
+  moves_.Write(whole.get() + movesOffset);
+  return whole;
 }
 
 void TGameBuilder::OrderLines(std::span<const TTagPair> pairs) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,12 +27,21 @@ class TGameBuilder {
              std::string_view termination, TChessGame& game);
 
  private:
-  // A block for the game with its tag lines written, where the names of
-  // `pairs` are those of the last section and the block has room past them
-  // (TTagOrder::Guess); else null. Sets `movesOffset` where the moves go.
-  std::byte* WriteGuessed(std::span<const TTagPair> pairs, std::size_t& movesOffset);
+  // A block for the game with its tag lines written and `movesSize` bytes
+  // after them, where the names of `pairs` are those of the last section of
+  // as many (TTagOrder::Guess) and the block has room past the lines; else
+  // null, with `guessed` set where the names differ. Sets `movesOffset`
+  // where the moves go.
+  std::unique_ptr<std::byte[]> WriteGuessed(std::span<const TTagPair> pairs, std::size_t movesSize,
+                                            std::size_t& movesOffset, bool& guessed);
   // The same, for any names.
-  std::byte* WriteFound(std::span<const TTagPair> pairs, std::size_t& movesOffset);
+  std::unique_ptr<std::byte[]> WriteFound(std::span<const TTagPair> pairs, std::size_t movesSize,
+                                          std::size_t& movesOffset, bool guessed);
+  // A block with the first `movesOffset` bytes of `block` and the packed
+  // form of `moves` after them, one or more of which are not of the common
+  // form.
+  std::unique_ptr<std::byte[]> WithUncommonMoves(std::span<const TGroups> moves,
+                                                 const std::byte* block, std::size_t movesOffset);
   // The tag lines of `pairs` in list order, in lines_, where their order is
   // not known.
   void OrderLines(std::span<const TTagPair> pairs);

@@ -59,6 +59,16 @@ TGroups MoveAt(const std::byte* packed, std::size_t position) {
                              TMoveCodes::EscapePosition(code) * sizeof(TGroups));
 }
 
+std::size_t CommonMovesSize(std::size_t count) {
+  if (count > kMaxCount) throw std::bad_alloc();
+  return WholeOffset(count);
+}
+
+bool WriteCommonMoves(std::span<const TGroups> records, std::byte* at) {
+  std::byte* const codes = StorePacked(at, static_cast<std::uint32_t>(records.size()));
+  return !CodeMoves(records, reinterpret_cast<std::uint16_t*>(codes));
+}
+
 void TMovePacker::Pack(std::span<const TGroups> records) {
   if (records.size() > kMaxCount) throw std::bad_alloc();
   records_ = records;

@@ -29,6 +29,17 @@ std::size_t PackedMovesSize(const std::byte* packed);
 std::size_t MoveCount(const std::byte* packed);
 TGroups MoveAt(const std::byte* packed, std::size_t position);
 
+// The size of the packed form of `count` records of the common form
+// (move_codes.h), as nearly every game's are. Raises std::bad_alloc when
+// there are 2^31 records or more.
+std::size_t CommonMovesSize(std::size_t count);
+
+// Writes the packed form of `records` to `at`, which has room for
+// CommonMovesSize(records.size()) bytes and starts at a multiple of
+// kPackedMovesAlignment, where all are of the common form, and gives whether
+// they are. Where one is not, what is written has no meaning.
+bool WriteCommonMoves(std::span<const TGroups> records, std::byte* at);
+
 // Packs the records of one game after another, with buffers reused from
 // game to game: the codes and the records kept whole are gathered first, so
 // that the block that holds them is sized exactly.

@@ -71,7 +71,8 @@ constexpr std::size_t kStop = std::numeric_limits<std::size_t>::max();
 // text by `write(position, text)`, which copies line `position` to `text`
 // and gives its size, or kStop; returns false at a kStop.
 template <typename TWrite>
-bool WritePacked(std::byte* at, std::size_t count, std::size_t textSize, const TWrite& write) {
+[[gnu::always_inline]] inline bool WritePacked(std::byte* at, std::size_t count,
+                                               std::size_t textSize, const TWrite& write) {
   const bool longEnds = textSize > kMaxShortText;
   const auto header = static_cast<std::uint32_t>(count);
   std::byte* ends = StorePacked(at, longEnds ? header | kLongEnds : header);
@@ -101,28 +102,54 @@ bool WritePacked(std::byte* at, std::size_t count, std::size_t textSize, const T
 // be the head's but for the "=".
 template <bool kFixedHeads, bool kGuessed = false>
 bool WriteKnown(std::byte* at, std::span<const TTagPair> pairs, const TTagOrder::TKnown& known) {
-  return WritePacked(at, known.order.size(), known.textSize,
-                     [&](std::size_t position, std::byte* text) {
-                       const TTagPair& pair = pairs[known.order[position]];
-                       std::size_t headSize;
-                       if constexpr (kFixedHeads) {
-                         const char* const head = known.heads + position * TTagOrder::kHeadRoom;
-                         headSize = known.headSizes[position];
-                         if constexpr (kGuessed) {
-                           if (pair.name.size() + 1 != headSize ||
-                               !SameShort(head, pair.name.data(), headSize - 1)) {
-                             return kStop;
-                           }
-                         }
-                         std::memcpy(text, head, TTagOrder::kHeadRoom);
-                       } else {
-                         CopyShort(text, pair.name.data(), pair.name.size());
-                         text[pair.name.size()] = std::byte{'='};
-                         headSize = pair.name.size() + 1;
-                       }
-                       CopyShort(text + headSize, pair.value.data(), pair.value.size());
-                       return headSize + pair.value.size();
-                     });
+  return WritePacked(
+      at, known.order.size(),
+      known.textSize, [&](std::size_t position, std::byte * text) __attribute__((always_inline)) {
+        const TTagPair& pair = pairs[known.order[position]];
+        std::size_t headSize;
+        if constexpr (kFixedHeads) {
+          const char* const head = known.heads[position].bytes.data();
+          headSize = known.heads[position].size;
+          if constexpr (kGuessed) {
+            if (pair.name.size() + 1 != headSize ||
+                !SameShort(head, pair.name.data(), headSize - 1)) {
+              return kStop;
+            }
+          }
+          std::memcpy(text, head, TTagOrder::kHeadRoom);
+        } else {
+          CopyShort(text, pair.name.data(), pair.name.size());
+          text[pair.name.size()] = std::byte{'='};
+          headSize = pair.name.size() + 1;
+        }
+        CopyShort(text + headSize, pair.value.data(), pair.value.size());
+        return headSize + pair.value.size();
+      });
+}
+
+// WriteKnown with fixed heads, and with two-byte ends in a loop of its own
+// over the heads, which hold all that it reads of the section.
+template <bool kGuessed>
+bool WriteHeads(std::byte* at, std::span<const TTagPair> pairs, const TTagOrder::TKnown& known) {
+  if (known.textSize > kMaxShortText) return WriteKnown<true, kGuessed>(at, pairs, known);
+  std::byte* ends = StorePacked(at, static_cast<std::uint32_t>(known.heads.size()));
+  std::byte* const text = ends + known.heads.size() * sizeof(std::uint16_t);
+  std::byte* line = text;
+  for (const TTagOrder::THead& head : known.heads) {
+    const TTagPair& pair = pairs[head.position];
+    if constexpr (kGuessed) {
+      if (pair.name.size() + 1 != head.size ||
+          !SameShort(head.bytes.data(), pair.name.data(), head.size - 1u)) {
+        return false;
+      }
+    }
+    std::memcpy(line, head.bytes.data(), TTagOrder::kHeadRoom);
+    line += head.size;
+    CopyShort(line, pair.value.data(), pair.value.size());
+    line += pair.value.size();
+    ends = StorePacked(ends, static_cast<std::uint16_t>(line - text));
+  }
+  return true;
 }
 
 }  // namespace
@@ -151,8 +178,8 @@ void WritePackedTags(std::byte* at, std::span<const std::string_view> lines) {
 
 void WritePackedTags(std::byte* at, std::size_t room, std::span<const TTagPair> pairs,
                      const TTagOrder::TKnown& known) {
-  if (kFastPaths && known.heads != nullptr && room >= TTagOrder::kHeadRoom) {
-    WriteKnown<true>(at, pairs, known);
+  if (kFastPaths && known.heads.size() == known.order.size() && room >= TTagOrder::kHeadRoom) {
+    WriteHeads<false>(at, pairs, known);
   } else {
     WriteKnown<false>(at, pairs, known);
   }
@@ -160,7 +187,7 @@ void WritePackedTags(std::byte* at, std::size_t room, std::span<const TTagPair> 
 
 bool WriteGuessedTags(std::byte* at, std::span<const TTagPair> pairs,
                       const TTagOrder::TKnown& known) {
-  return WriteKnown<true, true>(at, pairs, known);
+  return WriteHeads<true>(at, pairs, known);
 }
 
 std::size_t TagLineCount(const std::byte* packed) { return TLayout(packed).count; }

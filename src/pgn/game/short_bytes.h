@@ -7,9 +7,8 @@
 // The argument: two units of half the size rounded up to 4, 8 or 16 bytes,
 // one from the start and one that ends at the end, cover every byte and
 // stay within both sides; where they overlap, a copy writes the same bytes
-// twice and a comparison compares them twice. Below 4 bytes a copy takes
-// the first, the middle and the last byte, which cover them all, and a
-// comparison takes them one by one.
+// twice and a comparison compares them twice. Below 4 bytes both take the
+// first, the middle and the last byte, which cover them all.
 
 #include <cstddef>
 #include <cstdint>
@@ -64,10 +63,8 @@ namespace quorvel {
     return ((leftFirst ^ rightFirst) | (leftLast ^ rightLast)) == 0;
   };
   if (size < 4) {
-    for (std::size_t i = 0; i < size; ++i) {
-      if (left[i] != right[i]) return false;
-    }
-    return true;
+    return size == 0 || (left[0] == right[0] && left[size / 2] == right[size / 2] &&
+                         left[size - 1] == right[size - 1]);
   }
   if (size < 8) return sameTwo(std::uint32_t{});
   if (size <= 16) return sameTwo(std::uint64_t{});

@@ -60,12 +60,12 @@ std::uint64_t KeyWord(std::string_view name) {
 
 }  // namespace
 
-std::optional<TTagOrder::TKnown> TTagOrder::Find(std::span<const TTagPair> pairs) {
+std::optional<TTagOrder::TKnown> TTagOrder::Find(std::span<const TTagPair> pairs, bool guessed) {
   if (pairs.size() > kMaxPairs) return std::nullopt;
   std::size_t valuesSize = 0;
   std::uint8_t& last = lastOfSize_[pairs.size()];
   TSlot* slot = &slots_[last];
-  if (!slot->Holds(pairs, valuesSize)) {
+  if (guessed || !slot->Holds(pairs, valuesSize)) {
     std::uint64_t hash = pairs.size();
     for (const TTagPair& pair : pairs) hash = (hash ^ Sample(pair.name)) * kHashFactor;
     last = static_cast<std::uint8_t>(hash >> (64 - kSlotBits));
@@ -85,7 +85,7 @@ std::optional<TTagOrder::TKnown> TTagOrder::Guess(std::span<const TTagPair> pair
   if (pairs.size() > kMaxPairs) return std::nullopt;
   const TSlot& slot = slots_[lastOfSize_[pairs.size()]];
   if (slot.state != TState::ordered || slot.sizes.size() != pairs.size() ||
-      slot.headSizes.size() != pairs.size()) {
+      slot.heads.size() != pairs.size()) {
     return std::nullopt;
   }
   std::size_t valuesSize = 0;
@@ -121,8 +121,7 @@ void TTagOrder::TSlot::Keep(std::span<const TTagPair> pairs) {
 }
 
 TTagOrder::TKnown TTagOrder::TSlot::Known(std::size_t valuesSize) const {
-  return {order, names.size() + order.size() + valuesSize,
-          headSizes.empty() && !order.empty() ? nullptr : heads.data(), headSizes};
+  return {order, names.size() + order.size() + valuesSize, heads};
 }
 
 void TTagOrder::TSlot::Order(std::span<const TTagPair> pairs) {
@@ -148,15 +147,16 @@ void TTagOrder::TSlot::Order(std::span<const TTagPair> pairs) {
       }) == order.end();
   // The heads at their room each, where all fit: a name and "=".
   heads.clear();
-  headSizes.clear();
   const bool fit = std::all_of(pairs.begin(), pairs.end(),
                                [](const TTagPair& pair) { return pair.name.size() < kHeadRoom; });
   if (fit) {
-    heads.assign(order.size() * kHeadRoom, '=');
-    for (std::size_t position = 0; position < order.size(); ++position) {
-      const std::string_view name = pairs[order[position]].name;
-      std::copy(name.begin(), name.end(), heads.begin() + position * kHeadRoom);
-      headSizes.push_back(static_cast<std::uint8_t>(name.size() + 1));
+    for (const std::uint8_t position : order) {
+      const std::string_view name = pairs[position].name;
+      THead& head = heads.emplace_back();
+      head.bytes.fill('=');
+      std::copy(name.begin(), name.end(), head.bytes.begin());
+      head.size = static_cast<std::uint8_t>(name.size() + 1);
+      head.position = position;
     }
   }
   state = decided ? TState::ordered : TState::undecided;

@@ -54,21 +54,29 @@ class TTagOrder {
   // The room of each head that Find gives, in which it may be read whole.
   static constexpr std::size_t kHeadRoom = 16;
 
+  // The head of a line, its name and "=", in its room, which may be read
+  // whole; and the position in `pairs` of the line.
+  struct THead {
+    std::array<char, kHeadRoom> bytes;
+    std::uint8_t size;
+    std::uint8_t position;
+  };
+
   // What Find knows of a section whose names came before.
   struct TKnown {
     // The positions in `pairs` of the lines in list order.
     std::span<const std::uint8_t> order;
     // The size of the text of the lines, names, "=" and values.
     std::size_t textSize;
-    // The head of the line at list position p, its name and "=", is the
-    // headSizes[p] bytes at heads + p * kHeadRoom. Empty where a head does
-    // not fit the room.
-    const char* heads;
-    std::span<const std::uint8_t> headSizes;
+    // The heads of the lines in list order; none where one does not fit its
+    // room.
+    std::span<const THead> heads;
   };
 
-  // What is known of the lines of `pairs`, valid until the next call.
-  std::optional<TKnown> Find(std::span<const TTagPair> pairs);
+  // What is known of the lines of `pairs`, valid until the next call;
+  // `guessed` where Guess gave the last section's, whose names turned out
+  // to differ.
+  std::optional<TKnown> Find(std::span<const TTagPair> pairs, bool guessed = false);
 
   // What Find would give if the names of `pairs` were those of the last
   // section found with as many pairs, which are not compared: where their
@@ -85,8 +93,7 @@ class TTagOrder {
     std::string names;
     std::vector<std::uint16_t> sizes;
     std::vector<std::uint8_t> order;
-    std::string heads;
-    std::vector<std::uint8_t> headSizes;
+    std::vector<THead> heads;
     TState state = TState::seen;
 
     // Whether the names kept are those of `pairs`; if so, adds the sizes of

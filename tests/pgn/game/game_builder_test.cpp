@@ -88,8 +88,10 @@ TEST(MoveCodesTest, CodeManyRecordsAsOneAtATime) {
 
 // A game keeps every record as it was handed over, whether it holds a few
 // moves outside the common form, as many as there are escape codes, or more,
-// when it keeps all its records whole.
+// when it keeps all its records whole; and its tag lines, written before the
+// moves' form is known.
 TEST(GameBuilderTest, KeepsEveryRecordWhateverItsForm) {
+  const std::vector<TTagPair> pairs{{"White", "Anna"}, {"Black", "Ben"}};
   const std::vector<TGroups> common{Move("", "", "e4"), Move("N", "b", "d2"), Move("R", "1", "e1"),
                                     Move("K", "", "O-O-O")};
   const std::vector<TGroups> rare{Move("Q", "h4", "e1"), Move("", "", "e8", "=Q"),
@@ -105,7 +107,8 @@ TEST(GameBuilderTest, KeepsEveryRecordWhateverItsForm) {
     }
     moves.insert(moves.end(), common.begin(), common.end());
     TChessGame game;
-    builder.Build({}, moves, "1-0", game);
+    builder.Build(pairs, moves, "1-0", game);
+    EXPECT_EQ(DescribeTags(game.TagPairs), (std::vector<std::string>{"Black=Ben", "White=Anna"}));
     ASSERT_EQ(game.Moves.Count(), moves.size());
     EXPECT_EQ(Records(game.Moves), moves);
     EXPECT_EQ(game.Moves[moves.size() - 1], moves.back());

@@ -170,11 +170,13 @@ TEST(TagOrderTest, KeepsTheOrderWhereTheNamesDecideIt) {
       std::size_t textSize = 0;
       for (const TTagPair& pair : pairs) textSize += pair.name.size() + 1 + pair.value.size();
       EXPECT_EQ(found->textSize, textSize);
-      if (found->heads != nullptr) {
-        ASSERT_EQ(found->headSizes.size(), ordered.size());
+      if (!found->heads.empty() || pairs.empty()) {
+        ASSERT_EQ(found->heads.size(), ordered.size());
         for (std::size_t i = 0; i < ordered.size(); ++i) {
-          EXPECT_EQ(std::string_view(found->heads + i * TTagOrder::kHeadRoom, found->headSizes[i]),
+          const TTagOrder::THead& head = found->heads[i];
+          EXPECT_EQ(std::string_view(head.bytes.data(), head.size),
                     std::string(ordered[i].name) + "=");
+          EXPECT_EQ(head.position, found->order[i]);
         }
       } else {
         EXPECT_TRUE(std::any_of(pairs.begin(), pairs.end(), [](const TTagPair& pair) {
