@@ -72,10 +72,12 @@ struct TChainScan {
   TTagPair* out = room;
   TTagPair* roomEnd = room + tagPairs.size();
   TChainScan chain{false, start, start, 0, true, {}};
-  // In locals, where the compiler would store them at each pair.
+  // In locals, where the compiler would store them at each pair, or load
+  // the place of the result again.
   std::size_t at = start;
   std::size_t last = start;
   bool kept = true;
+  TTagSectionScan tagSection;
   // Before it, a pair is before the horizon and may be taken from blocks.
   const std::size_t wideEnd = std::min(
       horizon, text.size() < kTagPairBlocksSlack ? 0 : text.size() - kTagPairBlocksSlack + 1);
@@ -85,7 +87,7 @@ struct TChainScan {
       chain.undecided = true;
       return chain;
     }
-    if (!FindTagPair(text, at, wide, *out, chain.tagSection)) break;
+    if (!FindTagPair(text, at, wide, *out, tagSection)) break;
     const std::size_t end = out->EndIn(text);
     last = at;
     if (++out == roomEnd) {
@@ -122,6 +124,7 @@ struct TChainScan {
   chain.last = last;
   chain.pairs = static_cast<std::size_t>(out - room);
   chain.kept = kept;
+  chain.tagSection = tagSection;
   return chain;
 }
 

@@ -57,14 +57,15 @@ TTagSectionScan ScanTagSection(std::string_view tagSection);
 // values, in order, hold, and it holds a move number where one of them does.
 // A value's dots and signs may be tested in the whole text as well, as the
 // bytes around a value are quotes, which begin no marker and are neither a
-// digit nor whitespace. A value of sixteen bytes at most, with the sixteen
-// from its start in the text, is taken in one block, with the bits past its
-// end cleared; a longer one in the blocks that hold it (tag_pair_blocks.h),
-// or as the whole text above. In a block a dot is tested only after a digit,
-// a "-" or "/" only after a "0" or "1" (every marker that a "-" or "/" tells
-// begins with one of them), a "*" always: the bytes before them are those of
-// the sixteen one byte earlier. Tests of a value that come to nothing leave
-// the scan as it was, so a value may be added again, whole, after some of its
+// digit nor whitespace. A value of sixteen bytes at most, with seventeen
+// bytes from its start in the text, is taken in one block, with the bits
+// past its end cleared; a longer one in the blocks that hold it
+// (tag_pair_blocks.h), or as the whole text above. In a block a dot is
+// tested only between a digit and a byte up to the space, a "-" or "/" only
+// after a "0" or "1" (every marker that a "-" or "/" tells begins with one of
+// them), a "*" always: the bytes around them are those of the sixteen one
+// byte earlier and one later. Tests of a value that come to nothing leave the
+// scan as it was, so a value may be added again, whole, after some of its
 // blocks. The marker is no longer sought once found, nor the move number.
 
 // Adds to `scan`, that of the tag pairs before, the value `value`, a view of
@@ -90,27 +91,34 @@ inline unsigned BytesEqual(__m128i bytes, char byte) {
 }
 
 // AddTagValue for the bytes of a value in `bytes`, the sixteen of `text` at
-// `at`, one byte at least after the text's start: those of the value and
-// maybe its closing quote, which is neither a dot nor a sign, have their
-// bits set in `inValue`.
+// `at`, one byte at least after the text's start and seventeen before its
+// end: those of the value and maybe its closing quote, which is neither a
+// dot nor a sign, have their bits set in `inValue`.
 inline void AddTagValueBlock(TTagSectionScan& scan, std::string_view text, std::size_t at,
                              __m128i bytes, unsigned inValue) {
-  // The bytes one before, for the tests of what stands before a dot or sign.
-  const auto before = [&text, at] {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at - 1));
+  // The bytes one before and one after, for the tests of what stands around
+  // a dot or before a sign.
+  const auto near = [&text, at](std::size_t offset) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + offset - 1));
   };
   if (!scan.moveNumber) {
     if (unsigned dots = DotsOf(bytes) & inValue; dots != 0) {
-      const __m128i shifted = _mm_add_epi8(before(), _mm_set1_epi8(static_cast<char>(0x80 - '0')));
+      const __m128i shifted = _mm_add_epi8(near(0), _mm_set1_epi8(static_cast<char>(0x80 - '0')));
       dots &= static_cast<unsigned>(
           _mm_movemask_epi8(_mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + 10)))));
-      if (dots != 0) scan.moveNumber = AnyMoveNumber(text, at, dots);
+      if (dots != 0) {
+        // Whitespace is up to the space.
+        const __m128i after = near(2);
+        dots &= static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(after, _mm_set1_epi8(' ')), after)));
+        if (dots != 0) scan.moveNumber = AnyMoveNumber(text, at, dots);
+      }
     }
   }
   if (scan.marker.empty()) {
     if (unsigned signs = MarkerSigns(bytes) & inValue; signs != 0) {
       // "0" and "1" are the bytes that become "1" with the lowest bit set.
-      signs &= BytesEqual(bytes, '*') | BytesEqual(_mm_or_si128(before(), _mm_set1_epi8(1)), '1');
+      signs &= BytesEqual(bytes, '*') | BytesEqual(_mm_or_si128(near(0), _mm_set1_epi8(1)), '1');
       if (signs != 0) scan.marker = MarkerOfSigns(text, at, signs);
     }
   }
@@ -121,7 +129,7 @@ inline void AddTagValue(TTagSectionScan& scan, std::string_view text, std::strin
 #if defined(__SSE2__)
   constexpr std::size_t kBlock = sizeof(__m128i);
   if (value.size() <= kBlock &&
-      static_cast<std::size_t>(text.data() + text.size() - value.data()) >= kBlock) {
+      static_cast<std::size_t>(text.data() + text.size() - value.data()) > kBlock) {
     const auto at = static_cast<std::size_t>(value.data() - text.data());
     AddTagValueBlock(scan, text, at,
                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data())),
