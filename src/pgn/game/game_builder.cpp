@@ -29,16 +29,24 @@ std::string_view LastingMarker(std::string_view termination) {
 void TGameBuilder::Build(std::span<const TTagPair> pairs, std::span<const TGroups> moves,
                          std::string_view termination, TChessGame& game) {
   // The moves are taken to be of the common form, as nearly every game's
-  // are, until their codes tell otherwise. They are written after the tag
-  // lines, over what the lines' copies wrote past their end.
-  const std::size_t movesSize = CommonMovesSize(moves.size());
+  // are, until their codes tell otherwise; but packed first after a game
+  // whose were not, as the next game of such a text mostly has moves of
+  // another form too. They are written after the tag lines, over what the
+  // lines' copies wrote past their end.
+  const bool packFirst = uncommonBefore_;
+  if (packFirst) moves_.Pack(moves);
+  const std::size_t movesSize = packFirst ? moves_.Size() : CommonMovesSize(moves.size());
   std::size_t movesOffset = 0;
   std::unique_ptr<std::byte[]> block;
   bool guessed = false;
   if constexpr (kFastPaths) block = WriteGuessed(pairs, movesSize, movesOffset, guessed);
   if (!block) block = WriteFound(pairs, movesSize, movesOffset, guessed);
-  if (!WriteCommonMoves(moves, block.get() + movesOffset)) {
+  if (packFirst) {
+    moves_.Write(block.get() + movesOffset);
+    uncommonBefore_ = !moves_.Common();
+  } else if (!WriteCommonMoves(moves, block.get() + movesOffset)) {
     block = WithUncommonMoves(moves, block.get(), movesOffset);
+    uncommonBefore_ = true;
   }
   detail::TPackedAccess::Adopt(game, block.release(), movesOffset);
   game.Termination = LastingMarker(termination);

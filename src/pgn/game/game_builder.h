@@ -50,6 +50,8 @@ class TGameBuilder {
   std::string text_;  // the lines one after another, and room after them
   std::vector<std::string_view> lines_;
   TMovePacker moves_;
+  // Whether the last game's moves were not all of the common form.
+  bool uncommonBefore_ = false;
 };
 
 }  // namespace quorvel

@@ -50,6 +50,9 @@ class TMovePacker {
 
   std::size_t Size() const;
 
+  // Whether every record packed is of the common form.
+  bool Common() const { return whole_.empty() && !allWhole_; }
+
   // Writes the packed form to `at`, which has room for Size() bytes and
   // starts at a multiple of kPackedMovesAlignment.
   void Write(std::byte* at) const;

@@ -25,14 +25,15 @@
 // on the names alone, so that of a section is kept with its names, byte for
 // byte, in one of kSlots slots chosen by a hash of them, and is that of a
 // later section with the same names; and so is a section that the keys did
-// not decide. The slot of the last section of as many pairs is compared
-// first, and the one of the hash where it differs: either is taken only
-// where it holds the names; or by Guess, unchecked, where its writer compares each name with
-// its head before it writes the line. The heads are the names kept and
-// "=", in list order; the text is the names, an "=" for each, and the
-// values. Names are sorted when they
-// come a second time, so that a text whose sections never repeat pays for
-// their copies alone.
+// not decide. The slot of the last section with as many pairs is compared
+// first, and that of the hash where it differs; either is taken only where
+// it holds the names. Guess takes the first without a comparison, and its
+// writer compares each name with its head, the name kept and "=", before it
+// writes the line, so that the lines are written only where the names are
+// those kept, as Find would have found. The text of the lines is the names,
+// an "=" for each, and the values. Names are sorted when they come a second
+// time, so that a text whose sections never repeat pays for their copies
+// alone.
 
 #include <array>
 #include <cstddef>

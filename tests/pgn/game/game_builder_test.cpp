@@ -89,7 +89,8 @@ TEST(MoveCodesTest, CodeManyRecordsAsOneAtATime) {
 // A game keeps every record as it was handed over, whether it holds a few
 // moves outside the common form, as many as there are escape codes, or more,
 // when it keeps all its records whole; and its tag lines, written before the
-// moves' form is known.
+// moves' form is known, or after, following a game with moves of another
+// form.
 TEST(GameBuilderTest, KeepsEveryRecordWhateverItsForm) {
   const std::vector<TTagPair> pairs{{"White", "Anna"}, {"Black", "Ben"}};
   const std::vector<TGroups> common{Move("", "", "e4"), Move("N", "b", "d2"), Move("R", "1", "e1"),
@@ -97,8 +98,10 @@ TEST(GameBuilderTest, KeepsEveryRecordWhateverItsForm) {
   const std::vector<TGroups> rare{Move("Q", "h4", "e1"), Move("", "", "e8", "=Q"),
                                   Move("", "b", "a1", "=N")};
   TGameBuilder builder;
+  // One after another, so that games of either form come after either.
   for (const std::size_t rareCount :
-       {std::size_t{0}, std::size_t{3}, TMoveCodes::kMaxEscapes, TMoveCodes::kMaxEscapes + 1}) {
+       {std::size_t{0}, std::size_t{3}, TMoveCodes::kMaxEscapes, TMoveCodes::kMaxEscapes + 1,
+        std::size_t{0}, std::size_t{0}, std::size_t{3}}) {
     SCOPED_TRACE(rareCount);
     std::vector<TGroups> moves;
     for (std::size_t i = 0; i < rareCount; ++i) {
