@@ -2,9 +2,11 @@
 
 #include "common/fast_paths.h"
 #include "pgn/match/engines.h"
+#include "pgn/match/pattern_bytes.h"
 #include "pgn/reading/game_room.h"
 #include "pgn/scanners/game_scanner.h"
 #include "pgn/scanners/game_termination.h"
+#include "pgn/scanners/tag_pair_scanner.h"
 #include "pgn/scanners/tag_section_scan.h"
 
 namespace quorvel {
@@ -61,6 +63,14 @@ void TSequentialReader::FillGame(const TGameMatch& match, TChessGame& game) {
   std::span<const TTagPair> tagPairs;
   if (match.scan && match.scan->tagPairs) {
     tagPairs = *match.scan->tagPairs;
+  } else if (kFastPaths) {
+    // One after another, as the tag search finds them, without its calls.
+    tagPairs_.clear();
+    for (auto pair = TagPairAt(match.text, 0); pair;
+         pair = TagPairAt(match.text, SpaceEnd(match.text, pair->EndIn(match.text)))) {
+      tagPairs_.push_back(*pair);
+    }
+    tagPairs = tagPairs_;
   } else {
     TMatcher& tagSearch = Matcher(TSearch::searchTagPair);
     tagPairs_.clear();

@@ -395,7 +395,11 @@ TEST(ScannersTest, KeepNothingOfThousandsOfTagPairsOrMoves) {
     SCOPED_TRACE(c.tagPairs);
     std::string text;
     for (int i = 0; i < c.tagPairs; ++i) {
-      text.append("[T").append(std::to_string(i)).append(" \"v\"]\n");
+      text.append("[T")
+          .append(std::to_string(i))
+          .append(" \"v")
+          .append(std::to_string(i))
+          .append("\"]\n");
     }
     for (int number = 1; number <= c.fullMoves; ++number) {
       text.append(std::to_string(number)).append(". e4 Nf6 ");
@@ -411,7 +415,9 @@ TEST(ScannersTest, KeepNothingOfThousandsOfTagPairsOrMoves) {
     const TGameList games = ParseGames(text);
     ASSERT_EQ(games.size(), 1u);
     EXPECT_EQ(games[0].TagPairs.Count(), static_cast<std::size_t>(c.tagPairs));
-    EXPECT_EQ(games[0].TagPairs.Find("T1"), "v");
+    for (int i = 0; i < c.tagPairs; ++i) {
+      ASSERT_EQ(games[0].TagPairs.Find("T" + std::to_string(i)), "v" + std::to_string(i));
+    }
     EXPECT_EQ(games[0].Moves.Count(), 2 * static_cast<std::size_t>(c.fullMoves));
   }
 }
