@@ -1,5 +1,7 @@
 #include "pgn/reading/heap_ahead.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -15,6 +17,7 @@ constexpr std::size_t kMostBytes = std::size_t{32} << 20;
 }  // namespace
 
 void GrowHeapAhead(std::size_t bytes) noexcept {
+  if (gettid() == getpid()) return;
   const std::size_t count = std::min(bytes, kMostBytes) / kBlockSize;
   std::vector<void*> blocks;
   try {

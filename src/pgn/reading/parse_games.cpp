@@ -6,6 +6,7 @@
 #include "common/stack_room.h"
 #include "common/thread_count.h"
 #include "pgn/reading/chunked_reading.h"
+#include "pgn/reading/heap_ahead.h"
 #include "pgn/reading/sequential_reader.h"
 #include "pgn/reading/text_games.h"
 #include "pgn/standard/standard_reading.h"
@@ -52,7 +53,12 @@ TGameList ParseGames(std::string_view text, const TParseOptions& options) {
 TGameList ReadTextGames(std::string_view text, const TParseOptions& options,
                         TSequentialReader& reader, std::vector<TGameBounds>* bounds) {
   const std::size_t threads = ReadingThreads(text.size(), options);
-  if (threads <= 1) return reader.ReadAll(text, bounds);
+  if (threads <= 1) {
+    // As a reading thread's heap is (chunked_reading.cpp), for a caller that reads on a thread
+    // of its own.
+    if (!MemoryLimited()) GrowHeapAhead(text.size());
+    return reader.ReadAll(text, bounds);
+  }
   return ReadInChunks(text, ChunkSize(text.size(), options, threads), threads, reader,
                       TChunkStart::published, bounds);
 }
