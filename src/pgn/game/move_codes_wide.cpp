@@ -83,4 +83,36 @@ bool CodeMoves(std::span<const TGroups> records, std::uint16_t* codes) {
   return CodeFrom(records, i, codes) || uncommon;
 }
 
+std::size_t NextUncommonOneByOne(std::span<const TGroups> records, std::size_t from) {
+  for (std::size_t i = from; i < records.size(); ++i) {
+    if (C::Uncommon(records[i]) != 0) return i;
+  }
+  return records.size();
+}
+
+std::size_t NextUncommon(std::span<const TGroups> records, std::size_t from) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  if constexpr (kFastPaths) {
+    const __m128i promotion =
+        _mm_set1_epi32(static_cast<int>(TMoveRecord::FieldMask(groupPromotion)));
+    const __m128i highFields = _mm_set1_epi32(static_cast<int>(C::kHighFields));
+    const __m128i lastHigh = _mm_set1_epi32(static_cast<int>(C::kHighCount - 1));
+    const auto common = [&](__m128i four) {
+      const __m128i noPromotion =
+          _mm_cmpeq_epi32(_mm_and_si128(four, promotion), _mm_setzero_si128());
+      const __m128i highTooLarge = _mm_cmpgt_epi32(_mm_and_si128(four, highFields), lastHigh);
+      return _mm_andnot_si128(highTooLarge, noPromotion);
+    };
+    for (; i + 8 <= records.size(); i += 8) {
+      const auto* in = reinterpret_cast<const __m128i*>(records.data() + i);
+      const __m128i both =
+          _mm_and_si128(common(_mm_loadu_si128(in)), common(_mm_loadu_si128(in + 1)));
+      if (_mm_movemask_epi8(both) != 0xFFFF) break;
+    }
+  }
+#endif
+  return NextUncommonOneByOne(records, i);
+}
+
 }  // namespace quorvel

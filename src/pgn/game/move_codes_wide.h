@@ -13,6 +13,7 @@
 // tells. Records past the last whole eight, and every record on other
 // processors or with the fast paths off, are coded one at a time.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -26,5 +27,21 @@ bool CodeMoves(std::span<const TGroups> records, std::uint16_t* codes);
 
 // The same, one record at a time: the plain way, which tests compare with.
 bool CodeMovesOneByOne(std::span<const TGroups> records, std::uint16_t* codes);
+
+// Buys: the records outside the common form found eight at a time, in games that hold a few
+// among many. Applies where a game has such records, on x86-64 with the fast paths.
+//
+// The argument: a record is outside the common form where its PROMOTION
+// bits are set or its PIECE and DISAMBIGUATION reach 136, which a comparison
+// in 32-bit lanes tells, the field being below 2^15; a whole eight is passed
+// where no lane tells it, and within an eight, or past the last whole one,
+// the records are tried one at a time.
+//
+// The position of the first record from `from` on that is not of the common
+// form; the size of `records` where there is none.
+std::size_t NextUncommon(std::span<const TGroups> records, std::size_t from);
+
+// The same, one record at a time.
+std::size_t NextUncommonOneByOne(std::span<const TGroups> records, std::size_t from);
 
 }  // namespace quorvel

@@ -80,8 +80,8 @@ void TMovePacker::Pack(std::span<const TGroups> records) {
   codes_.resize(records.size());
   std::uint16_t* codes = codes_.data();
   if (!CodeMoves(records, codes)) return;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (TMoveCodes::Uncommon(records[i]) == 0) continue;
+  for (std::size_t i = NextUncommon(records, 0); i < records.size();
+       i = NextUncommon(records, i + 1)) {
     if (whole_.size() == TMoveCodes::kMaxEscapes) {
       allWhole_ = true;
       return;

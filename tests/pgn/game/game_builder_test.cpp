@@ -60,15 +60,21 @@ TEST(MoveCodesTest, EveryRecordOfTheCommonFormHasACodeOfItsOwn) {
   EXPECT_EQ(common, 7u * 17 * 2 * 67 * 3);
 }
 
-// Eight codes at a time as one at a time: every record, and runs of every
-// length up to three times eight with one record outside the common form
-// at each place, or none.
+// Eight codes at a time as one at a time, and the records outside the common
+// form found so too: every record, and runs of every length up to three
+// times eight with one record outside the common form at each place, or
+// none.
 TEST(MoveCodesTest, CodeManyRecordsAsOneAtATime) {
   const std::vector<TGroups> records = AllRecords();
   std::vector<std::uint16_t> codes(records.size());
   std::vector<std::uint16_t> expected(records.size());
   EXPECT_EQ(CodeMoves(records, codes.data()), CodeMovesOneByOne(records, expected.data()));
   EXPECT_EQ(codes, expected);
+  for (std::size_t from = 0; from < records.size();) {
+    const std::size_t next = NextUncommonOneByOne(records, from);
+    ASSERT_EQ(NextUncommon(records, from), next);
+    from = next + 1;
+  }
   const TGroups common = Move("N", "b", "d2");
   for (const TGroups rare : {Move("Q", "h4", "e1"), Move("", "", "e8", "=Q")}) {
     for (std::size_t size = 0; size <= 24; ++size) {
@@ -81,6 +87,10 @@ TEST(MoveCodesTest, CodeManyRecordsAsOneAtATime) {
         ASSERT_EQ(CodeMoves(run, runCodes.data()), at < size);
         ASSERT_EQ(CodeMovesOneByOne(run, runExpected.data()), at < size);
         ASSERT_EQ(runCodes, runExpected);
+        for (std::size_t from = 0; from <= size; ++from) {
+          ASSERT_EQ(NextUncommon(run, from), from <= at ? at : size);
+          ASSERT_EQ(NextUncommonOneByOne(run, from), from <= at ? at : size);
+        }
       }
     }
   }
