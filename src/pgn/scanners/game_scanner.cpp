@@ -26,14 +26,14 @@ constexpr std::size_t kMaxKeptRecords = 65536;
 // game holds about a dozen.
 constexpr std::size_t kFirstTagPairRoom = 32;
 
-// The tag pair at `at`, as TagPairAt finds it, in `pair`, its value added
-// to `tagSection` with the fast paths; false when there is none. From the
-// blocks where they tell, inline, when `wide`: kTagPairBlocksSlack bytes
-// are left (tag_pair_blocks.h).
+// The tag pair at `at`, a "[" of `text`, as TagPairAt finds it, in `pair`,
+// its value added to `tagSection` with the fast paths; false when there is
+// none. From the blocks where they tell, inline, when `wide`:
+// kTagPairBlocksSlack bytes are left (tag_pair_blocks.h).
 bool FindTagPair(std::string_view text, std::size_t at, bool wide, TTagPair& pair,
                  TTagSectionScan& tagSection) {
 #if defined(__SSE2__)
-  if (kFastPaths && wide && text[at] == '[') {
+  if (kFastPaths && wide) {
     const TTagPairBlocks blocks = TagPairFromBlocks(text, at, pair, tagSection);
     if (blocks != TTagPairBlocks::undecided) return blocks == TTagPairBlocks::pair;
   }
@@ -58,8 +58,8 @@ struct TChainScan {
   TTagSectionScan tagSection;
 };
 
-// The chain of tag pairs of `text` from `start`, with its pairs in `room`
-// from its start, scanned up to `horizon`. Not inline, where the compiler
+// The chain of tag pairs of `text` from `start`, a "[", with its pairs in
+// `room` from its start, scanned up to `horizon`. Not inline, where the compiler
 // would keep the loop's values in memory among those of the search.
 [[gnu::noinline]] TChainScan ScanChain(std::string_view text, std::size_t start,
                                        std::size_t horizon, std::vector<TTagPair>& tagPairs) {
@@ -119,6 +119,8 @@ struct TChainScan {
     const std::size_t next = SpaceEnd(text, end);
     if (next == end) break;
     at = next;
+    // No pair where no "[" stands.
+    if (at == text.size() || text[at] != '[') break;
   }
   chain.at = at;
   chain.last = last;

@@ -103,8 +103,9 @@ class TGameScanner final : public TMatcher {
   static constexpr std::size_t kNone = std::string_view::npos;
   static constexpr std::size_t kUndecided = kNone - 1;
 
-  // The end of the game match at `start`, keeping the scan; kNone when there
-  // is none there, kUndecided when the scan comes to horizon_ first.
+  // The end of the game match at `start`, a "[", keeping the scan; kNone
+  // when there is none there, kUndecided when the scan comes to horizon_
+  // first.
   std::size_t GameEnd(std::string_view text, std::size_t start);
   // The end of the full moves and the marker from `movesStart`, keeping the
   // records of the moves in the scan; kNone when the pattern fails there,
