@@ -20,9 +20,9 @@ namespace quorvel {
 // What is known of a token (a run of non-whitespace bytes of a full move)
 // by its key (TMoveTokenizer): its kind and the move records that the
 // move search finds in it, for tokens with up to kMaxRecords records. An
-// open-addressing table of 16-byte slots: a large file holds tens of
-// thousands of distinct move texts, and lookups in a smaller table miss the
-// processor's caches less.
+// open-addressing table of 16-byte slots, of one size: a large file holds
+// tens of thousands of distinct move texts, and lookups in a smaller table
+// miss the processor's caches less.
 class TMoveRecordCache {
  public:
   // A token of a full move is mostly one move.
@@ -53,39 +53,47 @@ class TMoveRecordCache {
   };
 
   // The slot of the token with `key` (not 0); none when it is not known yet.
-  // Valid until the next Add. Inline, as the reader asks it of nearly every
-  // token.
-  const TSlot* Known(std::uint64_t key) const { return TView(*this).Known(key); }
+  // Inline, as the reader asks it of nearly every token.
+  const TSlot* Known(std::uint64_t key) const {
+    std::size_t index = HomeOf(key);
+    // Mostly the key is at home.
+    if (Holds(slots_[index], key)) [[likely]] {
+      return &slots_[index];
+    }
+    while (slots_[index].keyAndKind != 0) {
+      index = (index + 1) % kSlots;
+      if (Holds(slots_[index], key)) return &slots_[index];
+    }
+    return nullptr;
+  }
 
-  // The table as it stands until the next Add, for a loop that looks up
-  // many keys: what it needs of the table is then at hand in registers,
-  // where the table's own members would be loaded again after each store.
+  // The table's slots, where a loop that looks up many keys keeps them:
+  // after each store it would load the table's own members again.
   class TView {
    public:
-    explicit TView(const TMoveRecordCache& cache)
-        : slots_(cache.slots_.data()),
-          last_(cache.slots_.size() - 1),
-          shift_(static_cast<unsigned>(cache.shift_)) {}
+    explicit TView(const TMoveRecordCache& cache) : slots_(cache.slots_.data()) {}
 
-    // As TMoveRecordCache::Known.
-    const TSlot* Known(std::uint64_t key) const {
-      std::size_t index = HomeOf(key, shift_);
-      // Mostly the key is at home.
-      if (Holds(slots_[index], key)) [[likely]] {
-        return &slots_[index];
-      }
-      while (slots_[index].keyAndKind != 0) {
-        index = (index + 1) & last_;
-        if (Holds(slots_[index], key)) return &slots_[index];
-      }
-      return nullptr;
+    // The slot where probes for `key` begin, which mostly holds it when the
+    // table does: HomeOf, found as the slot's offset in bytes, which saves
+    // a shift.
+    const TSlot& Home(std::uint64_t key) const {
+      static_assert(sizeof(TSlot) == 16);
+      const auto offset = static_cast<std::size_t>((key * kHashFactor) >> (kHashShift - 4)) &
+                          ((kSlots - 1) * sizeof(TSlot));
+      return *reinterpret_cast<const TSlot*>(reinterpret_cast<const char*>(slots_) + offset);
     }
 
    private:
     const TSlot* slots_;
-    std::size_t last_;  // the slot count less one
-    unsigned shift_;
   };
+
+  // The first word of the slot that holds the token with `key`, `kind` and
+  // `count` records: a reader that expects a kind compares a slot with it at
+  // once.
+  static constexpr std::uint64_t SlotWord(std::uint64_t key, TTokenKind kind, std::size_t count) {
+    return key | std::uint64_t{static_cast<std::uint8_t>(kind)} << kKindShift |
+           std::uint64_t{count} << kCountShift;
+  }
 
   // What is remembered for the token with `key` (not 0), as Known has it.
   std::optional<TEntry> Find(std::uint64_t key) const {
@@ -95,24 +103,22 @@ class TMoveRecordCache {
   }
 
   // Remembers `kind` and `records` (at most kMaxRecords) for the token with
-  // `key` (not 0), for which Find has found nothing; once the table is at
-  // its largest, nothing more.
+  // `key` (not 0), for which Find has found nothing; once the table is
+  // three quarters full, nothing more.
   void Add(std::uint64_t key, TTokenKind kind, std::span<const TGroups> records);
 
  private:
   // The key's bytes, a key's top byte being 0, and above them the kind and
   // the count of records.
-  static constexpr std::uint64_t kKeyBits = (std::uint64_t{1} << 56) - 1;
   static constexpr unsigned kKindShift = 56;
   static constexpr std::uint64_t kKindMask = 0xF;
   static constexpr unsigned kCountShift = 60;
 
-  static constexpr std::size_t kInitialSlots = 1024;
   // 128 KiB: every reading thread has a cache, and made-up games with tens
   // of thousands of distinct moves would take half a megabyte in each. The
   // tokens seen first keep their slots, and in real games those are the
-  // common ones.
-  static constexpr std::size_t kMaxSlots = 8192;
+  // common ones. One size, so that a look-up takes it as a constant.
+  static constexpr std::size_t kSlots = 8192;
 
   // The key bits alone, shifted out of the word, tell a hit; an empty slot
   // never holds a key, which is not 0.
@@ -120,24 +126,22 @@ class TMoveRecordCache {
     return ((slot.keyAndKind ^ key) << (64 - kKindShift)) == 0;
   }
 
-  // Where probes for `key` begin in a table of 2^(64 - shift) slots.
-  // Fibonacci hashing: the top bits of the product, which every key byte
-  // reaches.
-  static std::size_t HomeOf(std::uint64_t key, unsigned shift) {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> shift);
+  // Where probes for `key` begin. Fibonacci hashing: the top bits of the
+  // product, which every key byte reaches.
+  static constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15u;
+  static constexpr unsigned kHashShift = 64 - std::countr_zero(kSlots);
+  static std::size_t HomeOf(std::uint64_t key) {
+    return static_cast<std::size_t>((key * kHashFactor) >> kHashShift);
   }
 
   // The slot that holds `key`, or the empty one where it belongs.
   std::size_t SlotOf(std::uint64_t key) const {
-    std::size_t slot = HomeOf(key, static_cast<unsigned>(shift_));
-    while (slots_[slot].keyAndKind != 0 && !Holds(slots_[slot], key)) {
-      slot = (slot + 1) & (slots_.size() - 1);
-    }
+    std::size_t slot = HomeOf(key);
+    while (slots_[slot].keyAndKind != 0 && !Holds(slots_[slot], key)) slot = (slot + 1) % kSlots;
     return slot;
   }
 
-  std::vector<TSlot> slots_ = std::vector<TSlot>(kInitialSlots);
-  int shift_ = 64 - std::countr_zero(kInitialSlots);  // 64 - log2 of the slot count
+  std::vector<TSlot> slots_ = std::vector<TSlot>(kSlots);
   std::size_t used_ = 0;
 };
 

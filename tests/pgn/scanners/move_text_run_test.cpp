@@ -10,6 +10,7 @@
 #include "pgn/match/engines.h"
 #include "pgn/scanners/game_scanner.h"
 #include "pgn/scanners/move_splitter.h"
+#include "pgn/scanners/space_bits.h"
 #include "pgn/scanners/tag_section_scan.h"
 #include "quorvel/pgn/search_patterns.h"
 #include "support/matches.h"
@@ -18,10 +19,13 @@ namespace quorvel {
 
 namespace {
 
-std::string LongGame(int fullMoves) {
+// A game of `fullMoves` full moves, numbered from 1 on or all with the same
+// number, which the table of tokens then knows after the first.
+std::string LongGame(int fullMoves, bool sameNumber = false) {
   std::string text = "[A \"b\"]\n";
   for (int number = 1; number <= fullMoves; ++number) {
-    text.append(std::to_string(number)).append(number % 2 ? ". Nf3 Nf6 " : ". Ng1 Ng8\n");
+    text.append(std::to_string(sameNumber ? 1 : number))
+        .append(number % 2 ? ". Nf3 Nf6 " : ". Ng1 Ng8\n");
   }
   return text + "1-0";
 }
@@ -59,7 +63,59 @@ std::vector<std::string> HandOverTexts() {
   for (const std::string& rest : rests) texts.push_back(moves + rest);
   // More numbers than the table of tokens keeps.
   texts.push_back(LongGame(9000));
+  // The run reads blocks of 64 bytes from the first move number on: each of
+  // these stands at every place of a block, after full moves moved on by
+  // empty tokens (a second space after the first number).
+  const std::vector<std::string> probes{
+      "4. d4\xa0 d5 ",
+      "4. d4 d5\v 5. c4 ",
+      std::string("4. d4\0 d5 ", 11),
+      "4. \x01"
+      "d4 d5 ",
+      "4.  \t\r\n\fd4\n\n\nd5   ",
+      "4. exd8=Q+ Qh4xe1=Q 5. Qh4xe1=Q+ exd8=N# ",
+      "4. d4 " + std::string(70, ' ') + "d5 ",
+      "4. " + std::string(63, 'a') + " d5 ",
+      "4. " + std::string(64, 'b') + " d5 ",
+      "4. d4 " + std::string(65, 'O') + " ",
+      "4. d4 d5 c4 ",
+      "4. 5. d4 d5 ",
+      "4. d4 o-o ",
+      "4. d4 d5 1-0 ",
+      "4. d4 5. d5 6. Nf3 ",
+  };
+  // Blocks after the probe's, and the last ones left to the loop.
+  std::string tail;
+  for (int number = 7; number < 30; ++number) {
+    tail.append(std::to_string(number)).append(number % 2 ? ". Nf3 Nf6 " : ". Ng1 Ng8\n");
+  }
+  tail += "*";
+  for (const std::string& probe : probes) {
+    for (std::size_t pad = 0; pad <= 70; ++pad) {
+      texts.push_back("[A \"b\"]\n1. " + std::string(pad, ' ') + "e4 e5 2. Nf3 Nc6 3. Bb5 a6 " +
+                      probe + tail);
+    }
+  }
   return texts;
+}
+
+// The wide way tells the same bytes as the plain way: every byte value at
+// every place of 64 bytes of move text, and runs of every \s byte.
+TEST(MoveTextRunTest, SpaceBitsAreThoseOfTheBytes) {
+  const std::string text = "12. Nf3 Nc6 13. exd8=Q+ O-O-O# 14. Qh4xe1 1/2-1/2\n15. a4 b5 *   ";
+  ASSERT_EQ(text.size(), 64u);
+  for (int value = 0; value < 256; ++value) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      std::string bytes = text;
+      bytes[at] = static_cast<char>(value);
+      SCOPED_TRACE(testing::Message() << value << " " << at);
+      ASSERT_EQ(SpaceBits(bytes.data()), SpaceBitsBytewise(bytes.data()));
+    }
+  }
+  for (const char space : std::string(" \t\n\f\r")) {
+    const std::string bytes = "1." + std::string(60, space) + "e4";
+    EXPECT_EQ(SpaceBits(bytes.data()), SpaceBitsBytewise(bytes.data()));
+  }
 }
 
 TEST(MoveTextRunTest, HandsOverToTheLoopWhereItCannotDecide) {
@@ -102,6 +158,31 @@ TEST(MoveTextRunTest, HandsOverToTheLoopWhereItCannotDecide) {
         const auto bounded = splitter.Split(outcome.match->text, tagSectionEnd, moveNumber,
                                             outcome.match->scan->moveRecords);
         EXPECT_EQ(std::vector<TGroups>(bounded.begin(), bounded.end()), records);
+      }
+    }
+  }
+}
+
+// A game with more records than the scan keeps (65536) before a number has
+// none kept, with the run as without it, wherever in a block that number
+// stands: its full moves are moved on by empty tokens after the first
+// number.
+TEST(MoveTextRunTest, KeepsNoRecordsOfAGameOfTooManyMoves) {
+  auto fullMoveSearch = CreateMatcher(TSearch::searchFullMove);
+  auto moveSearch = CreateMatcher(TSearch::searchMove);
+  TMoveSplitter splitter(*fullMoveSearch, *moveSearch);
+  TGameScanner scanner(CompilePattern(SearchPatterns[TSearch::searchGame], TMatchEngine::linear),
+                       splitter);
+  for (const bool sameNumber : {false, true}) {
+    for (const int fullMoves : {32769, 32770, 33000}) {
+      for (std::size_t pad = 0; pad < 16; ++pad) {
+        SCOPED_TRACE(testing::Message() << sameNumber << " " << fullMoves << " " << pad);
+        // Lines after the game, so that the run reads its last moves too.
+        std::string text = LongGame(fullMoves, sameNumber) + std::string(200, '\n');
+        text.insert(text.find("1. ") + 3, pad, ' ');
+        const auto game = scanner.FindGame(text, 0);
+        ASSERT_TRUE(game && game->scan);
+        EXPECT_EQ(game->scan->moveRecords.has_value(), 2 * (fullMoves - 1) <= 65536);
       }
     }
   }
