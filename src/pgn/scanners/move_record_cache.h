@@ -67,11 +67,12 @@ class TMoveRecordCache {
     return nullptr;
   }
 
-  // The table's slots, where a loop that looks up many keys keeps them:
-  // after each store it would load the table's own members again.
+  // The table's slots until the next Add, where a loop that looks up many
+  // keys keeps them: after each store it would load the table's own members
+  // again.
   class TView {
    public:
-    explicit TView(const TMoveRecordCache& cache) : slots_(cache.slots_.data()) {}
+    explicit TView(const TMoveRecordCache& cache) : slots_(cache.slots_) {}
 
     // The slot where probes for `key` begin, which mostly holds it when the
     // table does: HomeOf, found as the slot's offset in bytes, which saves
@@ -141,7 +142,13 @@ class TMoveRecordCache {
     return slot;
   }
 
-  std::vector<TSlot> slots_ = std::vector<TSlot>(kSlots);
+  // The table, made at the first Add: a text without games needs none, and
+  // its slots would cost more than the search. Till then, the slots of no
+  // key, shared and never written: zero bytes that the program is loaded
+  // with.
+  static std::array<TSlot, kSlots> noSlots_;
+  std::vector<TSlot> table_;
+  const TSlot* slots_ = noSlots_.data();
   std::size_t used_ = 0;
 };
 

@@ -126,7 +126,7 @@ enum TFullMoveState : std::uint8_t { firstMove = 1, secondMove = 2, number = 3 }
     numberWords[secondMove] = knownNumber;
     numberWords[number] = knownNumber;
   };
-  const TMoveRecordCache::TView table(cache);
+  TMoveRecordCache::TView table(cache);
   const char* block = first;
   TTokenBlock tokens = TokensOf(block);
   prepare();
@@ -190,6 +190,7 @@ enum TFullMoveState : std::uint8_t { firstMove = 1, secondMove = 2, number = 3 }
       // long game are new up to its end.
       if (known == nullptr) {
         cache.Add(key, TTokenKind::moveNumber, {});
+        table = TMoveRecordCache::TView(cache);
       }
       state = firstMove;
     } else {
