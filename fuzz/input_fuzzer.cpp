@@ -17,16 +17,13 @@
 #include "fileio/file_descriptor.h"
 #include "fileio/input.h"
 #include "quorvel/common/exceptions.h"
+#include "require.h"
 
 namespace quorvel {
 
 namespace {
 
 constexpr std::size_t kMaxText = std::size_t{4} << 20;
-
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 struct TOutcome {
   std::string text;

@@ -3,12 +3,24 @@
 // is the one for an empty text. Every text must give the games and the error
 // that the library's copy without fast paths gives, short texts exactly the
 // games that a plain reference reader finds, and every text the games that
-// reading it in small chunks on several threads finds, and streaming it in
-// windows of a few bytes.
+// reading it in small chunks finds. All on the calling thread, with readers
+// kept from one input to the next: split_reading_fuzzer reads on threads and
+// in windows, whose readers cost milliseconds to make for each reading.
+//
+// A reader's matchers take about a millisecond to compile under the
+// sanitizers, many times what reading an input takes; so each copy of the
+// library keeps its reader for a run of inputs (kInputsPerReader), as a
+// thread that reads chunks and the reader of a stream keep theirs for every
+// piece they read. A reader remembers the moves it has read (its move
+// cache), and once that table is at its largest it adds nothing more: so
+// the readers are made anew now and then, and filling the table is fuzzed
+// too.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <typeinfo>
 #include <vector>
@@ -16,19 +28,17 @@
 #include "game_text.h"
 #include "pgn/reading/chunked_reading.h"
 #include "pgn/reading/sequential_reader.h"
+#include "pgn/reading/text_games.h"
 #include "plain_reading.h"
 #include "quorvel/common/exceptions.h"
 #include "quorvel/pgn/pgn.h"
 #include "reference_reader.h"
-#include "streamed_games.h"
+#include "require.h"
+#include "same_games.h"
 
 namespace quorvel {
 
 namespace {
-
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> values) {
   for (const std::string_view value : values) {
@@ -85,74 +95,67 @@ void CheckGame(const TChessGame& game) {
   std::size_t lines = 0;
   for (const std::string_view line : game.TagPairs) Require(line == game.TagPairs.Line(lines++));
   Require(lines == game.TagPairs.Count());
-  for (const TGroups& move : game.Moves) CheckMove(move);
-  Require(IsOneOf(game.Termination, {"1-0", "0-1", "1/2-1/2", "*"}));
-}
-
-// The games of a reader that shares no types with ParseGames, tag lines,
-// moves and termination alike.
-void RequireGames(const TGameList& games, const std::vector<TGameText>& expected) {
-  Require(games.size() == expected.size());
-  for (std::size_t g = 0; g < games.size(); ++g) {
-    const TChessGame& game = games[g];
-    Require(game.TagPairs.Count() == expected[g].tagLines.size());
-    for (std::size_t i = 0; i < game.TagPairs.Count(); ++i) {
-      Require(game.TagPairs.Line(i) == expected[g].tagLines[i]);
+  std::size_t moves = 0;
+  for (const TGroups& move : game.Moves) {
+    CheckMove(move);
+    Require(move == game.Moves[moves++]);
+    const auto components = move.Components();
+    for (TGroupIndex group = kFirstGroup; group <= kLastGroup; ++group) {
+      Require(move[group] == components[group - kFirstGroup]);
     }
-    Require(game.Moves.Count() == expected[g].moves.size());
-    for (std::size_t i = 0; i < game.Moves.Count(); ++i) {
-      for (TGroupIndex group = kFirstGroup; group <= kLastGroup; ++group) {
-        Require(game.Moves[i][group] == expected[g].moves[i][group - kFirstGroup]);
-      }
-    }
-    Require(game.Termination == expected[g].termination);
   }
+  Require(moves == game.Moves.Count());
+  Require(IsOneOf(game.Termination, {"1-0", "0-1", "1/2-1/2", "*"}));
 }
 
 // The reference reader recurses once per byte it matches; texts this short
 // keep it well within the stack.
 constexpr std::size_t kReferenceLimit = 2048;
 
-void RequireSameGames(const TGameList& games, const TGameList& others) {
-  Require(games.size() == others.size());
-  for (std::size_t g = 0; g < games.size(); ++g) {
-    const TChessGame& game = games[g];
-    const TChessGame& other = others[g];
-    Require(game.TagPairs.Count() == other.TagPairs.Count());
-    for (std::size_t i = 0; i < game.TagPairs.Count(); ++i) {
-      Require(game.TagPairs.Line(i) == other.TagPairs.Line(i));
-    }
-    Require(game.Moves.Count() == other.Moves.Count());
-    for (std::size_t i = 0; i < game.Moves.Count(); ++i) {
-      Require(game.Moves[i].Components() == other.Moves[i].Components());
-    }
-    Require(game.Termination == other.Termination);
-  }
+// At most this many chunks a text, so that the work of an input grows with
+// its length and not with the number of chunks it is cut into.
+constexpr std::size_t kMostChunks = 64;
+
+// Inputs read with one pair of readers.
+constexpr std::size_t kInputsPerReader = 256;
+
+// The readers of both copies for the next input.
+struct TReaders {
+  TSequentialReader fast;
+  TPlainReader plain;
+};
+
+TReaders& Readers() {
+  static std::optional<TReaders> readers;
+  static std::size_t inputs = 0;
+  if (inputs++ % kInputsPerReader == 0) readers.emplace();
+  return *readers;
 }
 
-// Reading in chunks gives the games of reading on one thread wherever the
-// cuts fall: chunks of a size that the first byte sets, small against the
-// text, read on four threads; and on one thread with every chunk's search
-// begun at its cut, as when no chunk has published a fact for the next
-// (quadratic in a long game, so only on short texts).
-void CheckChunks(const TGameList& games, std::string_view text) {
-  const std::size_t chunkSize = 1 + static_cast<unsigned char>(text[0]) * text.size() / 4096;
-  RequireSameGames(games, ParseGames(text, {.threads = 4, .chunkSize = chunkSize}));
+bool SameBounds(const std::vector<TGameBounds>& left, const std::vector<TGameBounds>& right) {
+  return std::equal(left.begin(), left.end(), right.begin(), right.end(),
+                    [](const TGameBounds& a, const TGameBounds& b) {
+                      return a.start == b.start && a.end == b.end;
+                    });
+}
+
+// Reading in chunks gives the games of reading them whole, and where they
+// lie, wherever the cuts fall: chunks of a size that the first byte sets,
+// small against the text, each begun where the chunks before have placed
+// it; and with every chunk's search begun at its cut, as when no chunk has
+// published a fact for the next (quadratic in a long game, so only on short
+// texts).
+void CheckChunks(const TGameList& games, const std::vector<TGameBounds>& bounds,
+                 std::string_view text, TSequentialReader& reader) {
+  const std::size_t chunkSize = std::max(
+      1 + static_cast<unsigned char>(text[0]) * text.size() / 4096, text.size() / kMostChunks);
+  std::vector<TGameBounds> chunkBounds;
+  Require(SameGames(ReadInChunks(text, chunkSize, 1, reader, TChunkStart::published, &chunkBounds),
+                    games));
+  Require(SameBounds(chunkBounds, bounds));
   if (text.size() <= kReferenceLimit) {
-    TSequentialReader reader;
-    RequireSameGames(games, ReadInChunks(text, chunkSize, 1, reader, TChunkStart::cut));
+    Require(SameGames(ReadInChunks(text, chunkSize, 1, reader, TChunkStart::cut), games));
   }
-}
-
-// Streaming gives the games of the whole text wherever the windows end:
-// windows of tens of bytes at most, a size that the last byte sets, so that
-// every game spans windows; read a few bytes at a time, on one thread and in
-// chunks on four.
-void CheckStream(const TGameList& games, std::string_view text) {
-  const std::size_t window = 1 + static_cast<unsigned char>(text.back()) % 48;
-  RequireSameGames(games, StreamedGames(text, {.threads = 1, .windowSize = window}, 5));
-  RequireSameGames(games,
-                   StreamedGames(text, {.threads = 4, .chunkSize = 9, .windowSize = window}));
 }
 
 }  // namespace
@@ -160,24 +163,24 @@ void CheckStream(const TGameList& games, std::string_view text) {
 }  // namespace quorvel
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace quorvel;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const quorvel::TPlainOutcome plain = quorvel::ReadPlainWay(text);
+  TReaders& readers = Readers();
+  const TPlainOutcome plain = readers.plain.Read(text);
   // Any other error escapes and ends the run as a finding.
   try {
-    const quorvel::TGameList games = quorvel::ParseGames(text);
-    quorvel::Require(!text.empty() && plain.errorClass.empty());
-    for (const quorvel::TChessGame& game : games) quorvel::CheckGame(game);
-    quorvel::RequireGames(games, plain.games);
-    if (text.size() <= quorvel::kReferenceLimit) {
-      quorvel::RequireGames(games, quorvel::ReadReferenceGames(text));
-    }
-    quorvel::CheckChunks(games, text);
-    quorvel::CheckStream(games, text);
-  } catch (const quorvel::ERegexError& error) {
-    quorvel::Require(text.empty() && typeid(error) == typeid(quorvel::ERegexError) &&
-                     error.Message() == "Input string is empty");
-    quorvel::Require(plain.errorClass == error.ClassName() &&
-                     plain.errorMessage == error.Message());
+    // ParseGames(text), with the kept reader for the one it would make.
+    std::vector<TGameBounds> bounds;
+    const TGameList games = ReadTextGames(text, {}, readers.fast, &bounds);
+    Require(!text.empty() && plain.errorClass.empty());
+    for (const TChessGame& game : games) CheckGame(game);
+    Require(SameGames(games, plain.games));
+    if (text.size() <= kReferenceLimit) Require(SameGames(games, ReadReferenceGames(text)));
+    CheckChunks(games, bounds, text, readers.fast);
+  } catch (const ERegexError& error) {
+    Require(text.empty() && typeid(error) == typeid(ERegexError) &&
+            error.Message() == "Input string is empty");
+    Require(plain.errorClass == error.ClassName() && plain.errorMessage == error.Message());
   }
   return 0;
 }

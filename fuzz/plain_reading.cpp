@@ -2,41 +2,32 @@
 // the library's namespace to quorvel_plain (see CMakeLists.txt): the
 // library's headers are read under that name, and this file's own interface,
 // in standard types only, under the fuzzer's.
+#include "pgn/reading/sequential_reader.h"
+#include "pgn/reading/text_games.h"
 #include "quorvel/common/exceptions.h"
 #include "quorvel/pgn/pgn.h"
 #undef quorvel
 
 #include "plain_reading.h"
 
-#include <array>
-#include <cstddef>
-#include <string>
+#include <memory>
 #include <string_view>
 
 namespace quorvel {
 
-namespace {
+struct TPlainReader::TCopy {
+  quorvel_plain::TSequentialReader reader;
+};
 
-TGameText TextOf(const quorvel_plain::TChessGame& game) {
-  TGameText text;
-  for (const std::string_view line : game.TagPairs) text.tagLines.emplace_back(line);
-  for (const quorvel_plain::TGroups& move : game.Moves) {
-    const std::array<std::string_view, quorvel_plain::kGroupCount> values = move.Components();
-    std::array<std::string, 6>& components = text.moves.emplace_back();
-    for (std::size_t i = 0; i < components.size(); ++i) components[i] = values[i];
-  }
-  text.termination = game.Termination;
-  return text;
-}
+TPlainReader::TPlainReader() : copy_(std::make_unique<TCopy>()) {}
 
-}  // namespace
+TPlainReader::~TPlainReader() = default;
 
-TPlainOutcome ReadPlainWay(std::string_view text) {
+TPlainOutcome TPlainReader::Read(std::string_view text) {
   TPlainOutcome outcome;
   try {
-    for (const quorvel_plain::TChessGame& game : quorvel_plain::ParseGames(text)) {
-      outcome.games.push_back(TextOf(game));
-    }
+    // ParseGames(text), with this reader for the one it would make.
+    outcome.games = TextsOf(quorvel_plain::ReadTextGames(text, {}, copy_->reader, nullptr));
   } catch (const quorvel_plain::Exception& error) {
     outcome.errorClass = error.ClassName();
     outcome.errorMessage = error.Message();

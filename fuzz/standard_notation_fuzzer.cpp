@@ -8,17 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "game_text.h"
 #include "pgn/standard/standard_stream.h"
 #include "quorvel/pgn/pgn.h"
+#include "require.h"
 #include "standard_reference_reader.h"
 
 namespace quorvel {
 
 namespace {
-
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 TDiagnosticSink Collect(TStandardReference& outcome) {
   return [&outcome](const TDiagnostic& diagnostic) {
@@ -28,28 +26,12 @@ TDiagnosticSink Collect(TStandardReference& outcome) {
   };
 }
 
-void Describe(const TGameList& games, TStandardReference& outcome) {
-  for (const TChessGame& game : games) {
-    TStandardReferenceGame& described = outcome.games.emplace_back();
-    for (std::size_t i = 0; i < game.TagPairs.Count(); ++i) {
-      described.tagLines.emplace_back(game.TagPairs.Line(i));
-    }
-    for (const TGroups& move : game.Moves) {
-      std::array<std::string, 6>& components = described.moves.emplace_back();
-      for (std::size_t i = 0; i < components.size(); ++i) {
-        components[i] = move.Components()[i];
-      }
-    }
-    described.termination = game.Termination;
-  }
-}
-
 TStandardReference Read(std::string_view text, std::size_t threads, std::size_t chunkSize) {
   TStandardReference outcome;
   TParseOptions options{.threads = threads, .chunkSize = chunkSize};
   options.notation = TNotation::standard;
   options.diagnostics = Collect(outcome);
-  Describe(ParseGames(text, options), outcome);
+  outcome.games = TextsOf(ParseGames(text, options));
   return outcome;
 }
 
@@ -64,7 +46,7 @@ TStandardReference Stream(std::string_view text, std::size_t window, std::size_t
     at += piece.size();
     stream.Feed(piece, at == text.size(), games);
   } while (at < text.size());
-  Describe(games, outcome);
+  outcome.games = TextsOf(games);
   return outcome;
 }
 

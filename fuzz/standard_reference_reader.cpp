@@ -1,7 +1,10 @@
 #include "standard_reference_reader.h"
 
+#include <array>
 #include <optional>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "quorvel/pgn/tag_list.h"
 
@@ -157,7 +160,7 @@ class TReader {
     auto end = [&](std::size_t at) {
       if (!failed_) {
         if (marked_.empty()) Report(start, at - start, "no termination marker");
-        TStandardReferenceGame game;
+        TGameText game;
         for (std::size_t i = 0; i < tags_.Count(); ++i) game.tagLines.emplace_back(tags_.Line(i));
         game.moves = moves_;
         game.termination = marked_;

@@ -16,14 +16,11 @@
 #include "pgn/game/game_builder.h"
 #include "quorvel/common/exceptions.h"
 #include "quorvel/pgn/tag_list.h"
+#include "require.h"
 
 namespace quorvel {
 
 namespace {
-
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 unsigned char ModelFold(unsigned char byte) {
   const bool capital =
