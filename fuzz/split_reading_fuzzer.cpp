@@ -28,7 +28,7 @@ namespace {
 // into; and fewer windows where each is read on four threads.
 constexpr std::size_t kMostChunks = 256;
 constexpr std::size_t kMostWindows = 64;
-constexpr std::size_t kMostThreadedWindows = 4;
+constexpr std::size_t kMostThreadedWindows = 2;
 
 }  // namespace
 
