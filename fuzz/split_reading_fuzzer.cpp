@@ -47,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Chunks of a size that the first byte sets, small against the text.
   const std::size_t chunkSize = std::max(1 + data[0] * size / 4096, size / kMostChunks);
   Require(SameGames(ParseGames(text, {.threads = 4, .chunkSize = chunkSize}), games));
+  // Windows read in chunks of a few bytes on four threads, a reader made for
+  // each thread of each window: two windows of a long text.
   const TParseOptions threaded{
       .threads = 4, .chunkSize = 9, .windowSize = std::max(window, size / kMostThreadedWindows)};
   Require(SameGames(StreamedGames(text, threaded), games));
