@@ -2,7 +2,8 @@
 
 // Buys: the next place of one byte found sixteen bytes at a time and without a call, where a
 // call of memchr costs more than the search itself on a tag value's few bytes. Applies to the
-// closing quote of every tag pair, on x86-64.
+// closing quote of a tag pair past the blocks of tag_pair_blocks.h, and to the game search's
+// next "[", on x86-64.
 //
 // The argument: SSE2, which every x86-64 processor has, compares sixteen
 // bytes with the one wanted at once, and the lowest set bit of the mask is

@@ -9,7 +9,8 @@
 namespace quorvel {
 
 // Buys: the tag-pair search, run a dozen times a game, at a fraction of an engine's cost per
-// call. Applies to every tag-pair search, and to the tag pairs that the game scanner scans.
+// call. Applies to every tag-pair search, and to the tag pairs that the game scanner scans
+// without the blocks of tag_pair_blocks.h, and that a game of thousands is filled with.
 //
 // Contract: CreateTagPairScanner (match/engines.h) makes a matcher of
 // searchTagPair that finds the same matches, with the same groups, as an
