@@ -9,7 +9,8 @@
 #   bench/instructions.sh BUILD_DIR [PROFILE_DIR]
 #
 # With PROFILE_DIR the callgrind output of each input is kept there, for
-# callgrind_annotate. Files go to $TMPDIR/quorvel-instructions (default /tmp).
+# callgrind_annotate. The corpora are kept in $TMPDIR/quorvel-instructions
+# (default /tmp) for the next run; the hostile inputs are made anew each run.
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
@@ -29,7 +30,9 @@ if [ -d "$real_dir" ]; then
   inputs+=("$work/real-10M.pgn")
   [ -f "${inputs[1]}" ] || "$build/bench/corpus_builder" --real "$real_dir" 10M "${inputs[1]}"
 fi
-write_hostile_inputs "$work" 10M
+# In this run's own folder, so that runs side by side do not remove each
+# other's inputs.
+write_hostile_inputs "$out" 10M
 inputs+=("${hostile[@]}")
 standard=()
 if [ -d "$real_dir" ]; then
@@ -59,4 +62,3 @@ done
 for input in "${standard[@]}"; do
   count "$(basename "$input" .pgn)-standard" --standard "$input"
 done
-rm -f "${hostile[@]}"
