@@ -105,13 +105,15 @@ enum TFullMoveState : std::uint8_t { firstMove = 1, secondMove = 2, number = 3 }
   const char* const lastBlock = text.data() + (end - kMoveTextRunSlack);
   const char* const first = text.data() + place.at;
   std::size_t state = place.moves == 0 ? firstMove : place.moves == 1 ? secondMove : number;
-  // What a token must be known as for the full moves to go on, in each
-  // state: the slot words of a move of one record and of a number, but for
-  // the key, or one that no slot holds. Those of a number hold where the
-  // records kept are sure to stay within `recordLimit` up to the block's
-  // end; else the plain way tells.
-  const std::array<std::uint64_t, 4> moveWords{kNoWord, kOneMoveWord, kOneMoveWord, kNoWord};
-  std::array<std::uint64_t, 4> numberWords{kNoWord, kNoWord, kNumberWord, kNumberWord};
+  // What the token that mostly comes in each state must be known as, the
+  // first move and the second a move of one record and the number a number:
+  // the slot word but for the key, or one that no slot holds. That of a
+  // number holds where the records kept are sure to stay within
+  // `recordLimit` up to the block's end; else the plain way tells. Then the
+  // records that the token adds (its own, or none), and the state after it.
+  std::array<std::uint64_t, 4> words{kNoWord, kOneMoveWord, kOneMoveWord, kNumberWord};
+  constexpr std::array<std::size_t, 4> kAdded{0, 1, 1, 0};
+  constexpr std::array<std::size_t, 4> kNext{0, secondMove, number, firstMove};
   TRecordRoom room{records.data(), records.data() + records.size(),
                    records.data() + records.size()};
   // Room for the tokens of one record of a block, and the words of a
@@ -123,8 +125,7 @@ enum TFullMoveState : std::uint8_t { firstMove = 1, secondMove = 2, number = 3 }
     const auto count = static_cast<std::size_t>(room.out - room.first);
     const std::uint64_t knownNumber =
         count + kBlockTokens * TMoveRecordCache::kMaxRecords <= recordLimit ? kNumberWord : kNoWord;
-    numberWords[secondMove] = knownNumber;
-    numberWords[number] = knownNumber;
+    words[number] = knownNumber;
   };
   TMoveRecordCache::TView table(cache);
   const char* block = first;
@@ -157,15 +158,12 @@ enum TFullMoveState : std::uint8_t { firstMove = 1, secondMove = 2, number = 3 }
     std::memcpy(&word, token, sizeof word);
     const std::uint64_t key = word & kKeyBits[length];
     const TMoveRecordCache::TSlot& home = table.Home(key);
-    // Mostly the token is known at home, as a move of one record or a
-    // number, where the state expects one.
-    if (home.keyAndKind == (key | moveWords[state])) {
-      *room.out++ = home.records[0];
-      ++state;
-      continue;
-    }
-    if (home.keyAndKind == (key | numberWords[state])) {
-      state = firstMove;
+    // Mostly the token is known at home, as the state expects it. A number's
+    // slot holds no records, and the one written is past those kept.
+    if (home.keyAndKind == (key | words[state])) {
+      *room.out = home.records[0];
+      room.out += kAdded[state];
+      state = kNext[state];
       continue;
     }
     // The plain look-up, for the rest: none for the empty token between two
