@@ -28,6 +28,16 @@ class TMoveRecordCache {
   // A token of a full move is mostly one move.
   static constexpr std::size_t kMaxRecords = 2;
 
+  TMoveRecordCache() = default;
+  // A copy looks up in its own table.
+  TMoveRecordCache(const TMoveRecordCache& other) { *this = other; }
+  TMoveRecordCache& operator=(const TMoveRecordCache& other) {
+    table_ = other.table_;
+    slots_ = table_.empty() ? noSlots_.data() : table_.data();
+    used_ = other.used_;
+    return *this;
+  }
+
   struct TEntry {
     TTokenKind kind;
     std::span<const TGroups> records;

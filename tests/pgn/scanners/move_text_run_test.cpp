@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "pgn/match/engines.h"
 #include "pgn/scanners/game_scanner.h"
+#include "pgn/scanners/move_record_cache.h"
 #include "pgn/scanners/move_splitter.h"
 #include "pgn/scanners/space_bits.h"
 #include "pgn/scanners/tag_section_scan.h"
@@ -97,6 +99,24 @@ std::vector<std::string> HandOverTexts() {
     }
   }
   return texts;
+}
+
+// A copy of the table of tokens, as each reading thread takes one, knows
+// what the table knew and learns on its own, also once the table is gone.
+TEST(MoveTextRunTest, ACopyOfTheTableOfTokensLooksUpInItsOwn) {
+  auto table = std::make_unique<TMoveRecordCache>();
+  const std::uint64_t e4 = 0x3465;  // "e4"
+  const std::uint64_t d4 = 0x3464;  // "d4"
+  table->Add(e4, TTokenKind::move, {});
+  TMoveRecordCache copy(*table);
+  table.reset();
+  ASSERT_TRUE(copy.Find(e4));
+  EXPECT_EQ(copy.Find(e4)->kind, TTokenKind::move);
+  EXPECT_FALSE(copy.Find(d4));
+  copy.Add(d4, TTokenKind::moveNumber, {});
+  ASSERT_TRUE(copy.Find(d4));
+  EXPECT_EQ(copy.Find(d4)->kind, TTokenKind::moveNumber);
+  EXPECT_EQ(&TMoveRecordCache::TView(copy).Home(d4), copy.Known(d4));
 }
 
 // The wide way tells the same bytes as the plain way: every byte value at
