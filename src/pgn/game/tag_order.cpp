@@ -65,7 +65,9 @@ std::optional<TTagOrder::TKnown> TTagOrder::Find(std::span<const TTagPair> pairs
   std::size_t valuesSize = 0;
   std::uint8_t& last = lastOfSize_[pairs.size()];
   TSlot* slot = &slots_[last];
-  if (guessed || !slot->Holds(pairs, valuesSize)) {
+  bool& changed = changed_[pairs.size()];
+  changed = guessed || !slot->Holds(pairs, valuesSize);
+  if (changed) {
     std::uint64_t hash = pairs.size();
     for (const TTagPair& pair : pairs) hash = (hash ^ Sample(pair.name)) * kHashFactor;
     last = static_cast<std::uint8_t>(hash >> (64 - kSlotBits));
@@ -84,8 +86,8 @@ std::optional<TTagOrder::TKnown> TTagOrder::Find(std::span<const TTagPair> pairs
 std::optional<TTagOrder::TKnown> TTagOrder::Guess(std::span<const TTagPair> pairs) const {
   if (pairs.size() > kMaxPairs) return std::nullopt;
   const TSlot& slot = slots_[lastOfSize_[pairs.size()]];
-  if (slot.state != TState::ordered || slot.sizes.size() != pairs.size() ||
-      slot.heads.size() != pairs.size()) {
+  if (changed_[pairs.size()] || slot.state != TState::ordered ||
+      slot.sizes.size() != pairs.size() || slot.heads.size() != pairs.size()) {
     return std::nullopt;
   }
   std::size_t valuesSize = 0;

@@ -27,10 +27,12 @@
 // later section with the same names; and so is a section that the keys did
 // not decide. The slot of the last section with as many pairs is compared
 // first, and that of the hash where it differs; either is taken only where
-// it holds the names. Guess takes the first without a comparison, and its
-// writer compares each name with its head, the name kept and "=", before it
+// it holds the names. Guess takes the first without a comparison, where
+// Find found the last section of as many pairs in it too, and its writer
+// compares each name with its head, the name kept and "=", before it
 // writes the line, so that the lines are written only where the names are
-// those kept, as Find would have found. The text of the lines is the names,
+// those kept, as Find would have found; where Guess gives nothing, Find
+// decides alone. The text of the lines is the names,
 // an "=" for each, and the values. Names are sorted when they come a second
 // time, so that a text whose sections never repeat pays for their copies
 // alone.
@@ -81,7 +83,8 @@ class TTagOrder {
 
   // What Find would give if the names of `pairs` were those of the last
   // section found with as many pairs, which are not compared: where their
-  // heads are kept. Valid until the next call of Find.
+  // heads are kept, and that section's names were those of the one found
+  // before it with as many. Valid until the next call of Find.
   std::optional<TKnown> Guess(std::span<const TTagPair> pairs) const;
 
  private:
@@ -114,6 +117,9 @@ class TTagOrder {
   // The slot of the last section found of each size, tried first: a text's
   // games mostly repeat the names of the last one that had as many.
   std::array<std::uint8_t, kMaxPairs + 1> lastOfSize_{};
+  // Whether the last section found of each size was not in the slot tried
+  // first: its names change, and a guess would mostly fail.
+  std::array<bool, kMaxPairs + 1> changed_{};
 };
 
 }  // namespace quorvel

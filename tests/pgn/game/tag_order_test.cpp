@@ -149,6 +149,39 @@ TEST(TagOrderTest, BuiltTagLinesAreThoseOfAddingEachLine) {
   }
 }
 
+// Two sections of as many pairs, each coming again and in turns, as a
+// game's builder meets them: Guess gives the order kept where the last
+// section of that size was found in the slot tried first, and a wrong guess
+// is told to Find; the built lines are those of adding each line.
+TEST(TagOrderTest, GuessesWhereTheNamesOfASizeStayTheSame) {
+  const TSection first{"first", {"Event", "Site", "Date"}, true};
+  const TSection second{"second", {"White", "Black", "Round"}, true};
+  struct TStep {
+    const TSection* section;
+    bool guessed;
+  };
+  const std::vector<TStep> steps{
+      {&first, false},  {&first, false},  {&first, true},   {&second, true},
+      {&first, false},  {&first, false},  {&first, true},   {&second, true},
+      {&second, false}, {&second, true},  {&first, true},   {&second, false},
+      {&first, false},  {&second, false}, {&second, false}, {&second, true}};
+  TTagOrder order;
+  TGameBuilder builder;
+  const TSection* last = nullptr;
+  std::vector<std::string> values;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::vector<TTagPair> pairs = Pairs(*steps[i].section, i, values);
+    const auto guess = order.Guess(pairs);
+    ASSERT_EQ(guess.has_value(), steps[i].guessed);
+    if (!guess || steps[i].section != last) order.Find(pairs, guess.has_value());
+    last = steps[i].section;
+    TChessGame game;
+    builder.Build(pairs, {}, "*", game);
+    ASSERT_EQ(DescribeTags(game.TagPairs), AddedOneByOne(pairs));
+  }
+}
+
 // The second time that the names come, and after.
 TEST(TagOrderTest, KeepsTheOrderWhereTheNamesDecideIt) {
   TTagOrder order;
