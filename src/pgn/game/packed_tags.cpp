@@ -135,6 +135,8 @@ bool WriteHeads(std::byte* at, std::span<const TTagPair> pairs, const TTagOrder:
   std::byte* ends = StorePacked(at, static_cast<std::uint32_t>(known.heads.size()));
   std::byte* const text = ends + known.heads.size() * sizeof(std::uint16_t);
   std::byte* line = text;
+  // Four lines to a turn of the loop: a section mostly has a dozen.
+#pragma GCC unroll 4
   for (const TTagOrder::THead& head : known.heads) {
     const TTagPair& pair = pairs[head.position];
     if constexpr (kGuessed) {

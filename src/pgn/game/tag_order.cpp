@@ -91,6 +91,8 @@ std::optional<TTagOrder::TKnown> TTagOrder::Guess(std::span<const TTagPair> pair
     return std::nullopt;
   }
   std::size_t valuesSize = 0;
+  // Four values to a turn of the loop: a section mostly has a dozen.
+#pragma GCC unroll 4
   for (const TTagPair& pair : pairs) valuesSize += pair.value.size();
   return slot.Known(valuesSize);
 }
