@@ -231,27 +231,37 @@ std::size_t TGameScanner::GameEnd(std::string_view text, std::size_t start) {
 }
 
 std::size_t TGameScanner::MovesEnd(std::string_view text, std::size_t movesStart) {
-  moveRecords_.clear();
+  // The records of this scan are the first `count` of the room, which is
+  // kept from scan to scan; those of a token that the loop takes are added
+  // to them from tokenRecords_.
+  std::size_t count = 0;
   TMoveTextPlace place{movesStart, -1};
   bool kept = true;
   for (;;) {
     if constexpr (kFastPaths) {
       RunMoveText(text, std::min(horizon_, text.size()), kMaxKeptRecords, splitter_.Cache(), place,
-                  moveRecords_);
+                  moveRecords_, count);
     }
     if (place.at >= horizon_) return kUndecided;
     const TTextToken token = TokenAt(text, place.at);
     // A token needs whitespace after it to be a move or a move number.
+    tokenRecords_.clear();
     const TTokenKind kind = token.end == text.size()
                                 ? TTokenKind::other
-                                : splitter_.TakeToken(text, place.at, token, moveRecords_);
+                                : splitter_.TakeToken(text, place.at, token, tokenRecords_);
     if (kind == TTokenKind::move && place.moves >= 0 && place.moves < 2) {
       ++place.moves;
+      if (count + tokenRecords_.size() > moveRecords_.size()) {
+        moveRecords_.resize(std::max(2 * count, count + tokenRecords_.size()));
+      }
+      std::copy(tokenRecords_.begin(), tokenRecords_.end(),
+                moveRecords_.begin() + static_cast<std::ptrdiff_t>(count));
+      count += tokenRecords_.size();
     } else if (kind == TTokenKind::moveNumber && place.moves != 0) {
       place.moves = 0;
       // Once a full move, which adds at most four records.
-      if (moveRecords_.size() > kMaxKeptRecords) {
-        moveRecords_.clear();
+      if (count > kMaxKeptRecords) {
+        count = 0;
         kept = false;
       }
     } else {
@@ -263,14 +273,12 @@ std::size_t TGameScanner::MovesEnd(std::string_view text, std::size_t movesStart
   const std::size_t at = place.at;
   const std::string_view marker =
       place.moves > 0 ? TerminationMarkerAt(text, at) : std::string_view{};
-  if (marker.empty()) {
-    moveRecords_.clear();
-    return kNone;
-  }
-  if (!kept) moveRecords_.clear();
-  scan_ = TGameScan{std::nullopt,
-                    kept ? std::optional<std::span<const TGroups>>(moveRecords_) : std::nullopt,
-                    std::nullopt};
+  if (marker.empty()) return kNone;
+  scan_ = TGameScan{
+      std::nullopt,
+      kept ? std::optional<std::span<const TGroups>>(std::in_place, moveRecords_.data(), count)
+           : std::nullopt,
+      std::nullopt};
   return at + marker.size();
 }
 

@@ -118,7 +118,11 @@ class TGameScanner final : public TMatcher {
   TMoveSplitter& splitter_;
   // Room for the tag pairs of a scan, which holds them from its start.
   std::vector<TTagPair> tagPairs_;
+  // Room for the move records of a scan, which holds them from its start:
+  // its size is room made ahead, kept from scan to scan.
   std::vector<TGroups> moveRecords_;
+  // The records of the token that the loop over full moves takes.
+  std::vector<TGroups> tokenRecords_;
   // Of the last match, when the scan decided it.
   std::optional<TGameScan> scan_;
   TFailedChains failedChains_;

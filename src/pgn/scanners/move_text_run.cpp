@@ -80,8 +80,8 @@ struct TRecordRoom {
 };
 
 // `room` with at least `needed` records of room more, made in the vector
-// that holds them: as much room as records written, so that the room is
-// made a few times in a game.
+// that holds them: as much room as records written, so that the room, kept
+// from game to game, is made a few times in all.
 [[gnu::noinline]] TRecordRoom MoreRoom(std::vector<TGroups>& records, TRecordRoom room,
                                        std::size_t needed) {
   const auto count = static_cast<std::size_t>(room.out - room.first);
@@ -99,7 +99,7 @@ enum TFullMoveState : std::uint8_t { firstMove = 1, secondMove = 2, number = 3 }
 // Not inlined into the game search, where its loop would have few registers of its own.
 [[gnu::noinline]] void RunMoveText(std::string_view text, std::size_t end, std::size_t recordLimit,
                                    TMoveRecordCache& cache, TMoveTextPlace& place,
-                                   std::vector<TGroups>& records) {
+                                   std::vector<TGroups>& records, std::size_t& count) {
   if constexpr (std::endian::native != std::endian::little) return;
   if (end < kMoveTextRunSlack || place.at > end - kMoveTextRunSlack) return;
   const char* const lastBlock = text.data() + (end - kMoveTextRunSlack);
@@ -114,17 +114,16 @@ enum TFullMoveState : std::uint8_t { firstMove = 1, secondMove = 2, number = 3 }
   std::array<std::uint64_t, 4> words{kNoWord, kOneMoveWord, kOneMoveWord, kNumberWord};
   constexpr std::array<std::size_t, 4> kAdded{0, 1, 1, 0};
   constexpr std::array<std::size_t, 4> kNext{0, secondMove, number, firstMove};
-  TRecordRoom room{records.data(), records.data() + records.size(),
-                   records.data() + records.size()};
+  TRecordRoom room{records.data(), records.data() + count, records.data() + records.size()};
   // Room for the tokens of one record of a block, and the words of a
   // number for it.
   const auto prepare = [&] {
     if (static_cast<std::size_t>(room.end - room.out) < kBlockTokens) {
       room = MoreRoom(records, room, kBlockTokens);
     }
-    const auto count = static_cast<std::size_t>(room.out - room.first);
+    const auto kept = static_cast<std::size_t>(room.out - room.first);
     const std::uint64_t knownNumber =
-        count + kBlockTokens * TMoveRecordCache::kMaxRecords <= recordLimit ? kNumberWord : kNoWord;
+        kept + kBlockTokens * TMoveRecordCache::kMaxRecords <= recordLimit ? kNumberWord : kNoWord;
     words[number] = knownNumber;
   };
   TMoveRecordCache::TView table(cache);
@@ -196,7 +195,7 @@ enum TFullMoveState : std::uint8_t { firstMove = 1, secondMove = 2, number = 3 }
       break;
     }
   }
-  records.resize(static_cast<std::size_t>(room.out - room.first));
+  count = static_cast<std::size_t>(room.out - room.first);
   // The moves of the full move as the caller counts them: 0 after a number
   // and 1 after the first move; when a number is expected, 2 after a move,
   // and as it was where the run took nothing.

@@ -63,9 +63,13 @@ inline constexpr std::size_t kMoveTextRunSlack = 64 + 8;
 
 // Takes the tokens of `text` from `place` on, as long as it decides them
 // (see above) and they lie in blocks that begin at least kMoveTextRunSlack
-// bytes before `end` (at most the text's size), adding the records of moves to `records`, and
-// moves `place` past them. `cache` is the splitter's table of known tokens.
+// bytes before `end` (at most the text's size), adding the records of moves
+// to the `count` records kept at the start of `records`, and moves `place`
+// past them. The size of `records` is room made ahead, grown where the run
+// needs more and kept by the caller from game to game, so that it is not
+// made again for each. `cache` is the splitter's table of known tokens.
 void RunMoveText(std::string_view text, std::size_t end, std::size_t recordLimit,
-                 TMoveRecordCache& cache, TMoveTextPlace& place, std::vector<TGroups>& records);
+                 TMoveRecordCache& cache, TMoveTextPlace& place, std::vector<TGroups>& records,
+                 std::size_t& count);
 
 }  // namespace quorvel
