@@ -237,12 +237,20 @@ std::size_t TGameScanner::MovesEnd(std::string_view text, std::size_t movesStart
   std::size_t count = 0;
   TMoveTextPlace place{movesStart, -1};
   bool kept = true;
+  std::string_view marker;
   for (;;) {
     if constexpr (kFastPaths) {
       RunMoveText(text, std::min(horizon_, text.size()), kMaxKeptRecords, splitter_.Cache(), place,
                   moveRecords_, count);
     }
     if (place.at >= horizon_) return kUndecided;
+    // Mostly the run stops at the marker, where neither a move nor a move
+    // number begins (game_scanner.h, point 3): the loop would take its token only to
+    // end there, and the marker is the one found after it.
+    if (kFastPaths && place.moves > 0) {
+      marker = TerminationMarkerAt(text, place.at);
+      if (!marker.empty()) break;
+    }
     const TTextToken token = TokenAt(text, place.at);
     // A token needs whitespace after it to be a move or a move number.
     tokenRecords_.clear();
@@ -271,8 +279,7 @@ std::size_t TGameScanner::MovesEnd(std::string_view text, std::size_t movesStart
     place.at = SpaceEnd(text, token.end + 1);
   }
   const std::size_t at = place.at;
-  const std::string_view marker =
-      place.moves > 0 ? TerminationMarkerAt(text, at) : std::string_view{};
+  if (marker.empty() && place.moves > 0) marker = TerminationMarkerAt(text, at);
   if (marker.empty()) return kNone;
   scan_ = TGameScan{
       std::nullopt,

@@ -35,7 +35,9 @@ TTokenKind TMoveSplitter::TakeNewToken(std::string_view text, std::size_t start,
   }
   const std::size_t first = records.size();
   SearchAndRemember(bytes, token.key, kind, records);
-  if (kind != TTokenKind::move) records.resize(first);
+  if (kind != TTokenKind::move) {
+    records.erase(records.begin() + static_cast<std::ptrdiff_t>(first), records.end());
+  }
   return kind;
 }
 
