@@ -61,6 +61,11 @@ std::vector<std::string> HandOverTexts() {
       "4. d4 e4e5e6 5. c4 *",
       "4. d4 o-o 5. c4 *",
       "4. e4e5e6e7 d4 *",
+      // Markers where the run stops, after a first move and with bytes
+      // after them, and a token that begins as one and is none.
+      "4. d4 0-1",
+      "4. d4 d5 0-1x",
+      "4. d4 d5 1-2 *",
   };
   for (const std::string& rest : rests) texts.push_back(moves + rest);
   // More numbers than the table of tokens keeps.
