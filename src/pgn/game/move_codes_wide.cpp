@@ -41,19 +41,20 @@ bool CodeMoves(std::span<const TGroups> records, std::uint16_t* codes) {
   bool uncommon = false;
 #if defined(__SSE2__)
   if constexpr (kFastPaths) {
-    const __m128i highFields = _mm_set1_epi32(static_cast<int>(C::kHighFields));
+    // PROMOTION cut with the high fields: where it is set, the part is at
+    // least 2^18 and packs to 2^15 - 1, above every common one.
+    const __m128i highFields =
+        _mm_set1_epi32(static_cast<int>(C::kHighFields | TMoveRecord::FieldMask(groupPromotion)));
     const __m128i captureAndSquare =
         _mm_set1_epi32(static_cast<int>(C::kCaptureAndSquare >> C::kCaptureShift));
     const __m128i lowCount = _mm_set1_epi16(static_cast<short>(C::kLowCount));
     const __m128i checkCodes = _mm_set1_epi16(static_cast<short>(C::kCheckCodes));
     const __m128i lastHigh = _mm_set1_epi16(static_cast<short>(C::kHighCount - 1));
-    __m128i all = _mm_setzero_si128();
-    __m128i highTooLarge = _mm_setzero_si128();
+    __m128i highest = _mm_setzero_si128();
     const auto codeEight = [&](std::size_t first) {
       const auto* in = reinterpret_cast<const __m128i*>(records.data() + first);
       const __m128i a = _mm_loadu_si128(in);
       const __m128i b = _mm_loadu_si128(in + 1);
-      all = _mm_or_si128(all, _mm_or_si128(a, b));
       const __m128i high =
           _mm_packs_epi32(_mm_and_si128(a, highFields), _mm_and_si128(b, highFields));
       const __m128i low =
@@ -64,7 +65,7 @@ bool CodeMoves(std::span<const TGroups> records, std::uint16_t* codes) {
       const __m128i code = _mm_add_epi16(_mm_mullo_epi16(high, lowCount),
                                          _mm_add_epi16(_mm_mullo_epi16(low, checkCodes), check));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(codes + first), code);
-      highTooLarge = _mm_or_si128(highTooLarge, _mm_cmpgt_epi16(high, lastHigh));
+      highest = _mm_max_epi16(highest, high);
     };
     for (; i + 8 <= records.size(); i += 8) codeEight(i);
     // The last eight once more, over some done already, in place of the
@@ -73,11 +74,7 @@ bool CodeMoves(std::span<const TGroups> records, std::uint16_t* codes) {
       codeEight(records.size() - 8);
       i = records.size();
     }
-    const __m128i promotions = _mm_and_si128(
-        all, _mm_set1_epi32(static_cast<int>(TMoveRecord::FieldMask(groupPromotion))));
-    const __m128i none =
-        _mm_cmpeq_epi8(_mm_or_si128(promotions, highTooLarge), _mm_setzero_si128());
-    uncommon = _mm_movemask_epi8(none) != 0xFFFF;
+    uncommon = _mm_movemask_epi8(_mm_cmpgt_epi16(highest, lastHigh)) != 0;
   }
 #endif
   return CodeFrom(records, i, codes) || uncommon;

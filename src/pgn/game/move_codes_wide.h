@@ -8,10 +8,12 @@
 // parts, cut from its record by a mask and a shift, is below 2^15, so it
 // packs into a 16-bit lane as it is; products and sums in 16-bit lanes keep
 // the low 16 bits, as the code's own arithmetic does. A record is of the
-// common form unless its PROMOTION bits are set, which the OR of all records
-// tells, or PIECE and DISAMBIGUATION reach 136, which a 16-bit comparison
-// tells. Records past the last whole eight, and every record on other
-// processors or with the fast paths off, are coded one at a time.
+// common form unless its PROMOTION bits are set or PIECE and DISAMBIGUATION
+// reach 136, which one 16-bit comparison of the largest of the first parts
+// tells, where the first part is cut with PROMOTION too: a PROMOTION set
+// makes it at least 2^18, which packs to 2^15 - 1, and none set leaves it
+// as the code takes it. Records past the last whole eight, and every record
+// on other processors or with the fast paths off, are coded one at a time.
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +45,16 @@ TGroups Move(std::string_view piece, std::string_view disambiguation, std::strin
 
 std::vector<TGroups> Records(const TMoveList& moves) { return {moves.begin(), moves.end()}; }
 
+// The codes of the records of the common form, as CodeMoves writes them to
+// `codes`; 0 for the others, whose codes have no meaning.
+std::vector<std::uint16_t> CommonCodes(std::span<const TGroups> records,
+                                       std::vector<std::uint16_t> codes) {
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (TMoveCodes::Uncommon(records[i]) != 0) codes[i] = 0;
+  }
+  return codes;
+}
+
 TEST(MoveCodesTest, EveryRecordOfTheCommonFormHasACodeOfItsOwn) {
   std::vector<bool> taken(TMoveCodes::kFirstEscape);
   std::size_t common = 0;
@@ -69,7 +82,7 @@ TEST(MoveCodesTest, CodeManyRecordsAsOneAtATime) {
   std::vector<std::uint16_t> codes(records.size());
   std::vector<std::uint16_t> expected(records.size());
   EXPECT_EQ(CodeMoves(records, codes.data()), CodeMovesOneByOne(records, expected.data()));
-  EXPECT_EQ(codes, expected);
+  EXPECT_EQ(CommonCodes(records, codes), CommonCodes(records, expected));
   for (std::size_t from = 0; from < records.size();) {
     const std::size_t next = NextUncommonOneByOne(records, from);
     ASSERT_EQ(NextUncommon(records, from), next);
@@ -86,7 +99,7 @@ TEST(MoveCodesTest, CodeManyRecordsAsOneAtATime) {
         std::vector<std::uint16_t> runExpected(size);
         ASSERT_EQ(CodeMoves(run, runCodes.data()), at < size);
         ASSERT_EQ(CodeMovesOneByOne(run, runExpected.data()), at < size);
-        ASSERT_EQ(runCodes, runExpected);
+        ASSERT_EQ(CommonCodes(run, runCodes), CommonCodes(run, runExpected));
         for (std::size_t from = 0; from <= size; ++from) {
           ASSERT_EQ(NextUncommon(run, from), from <= at ? at : size);
           ASSERT_EQ(NextUncommonOneByOne(run, from), from <= at ? at : size);
