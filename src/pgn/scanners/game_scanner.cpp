@@ -1,6 +1,10 @@
 #include "pgn/scanners/game_scanner.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "common/fast_paths.h"
 #include "pgn/match/pattern_bytes.h"
@@ -25,6 +29,20 @@ constexpr std::size_t kMaxKeptRecords = 65536;
 // The room for tag pairs made first, doubled each time it is used up: a
 // game holds about a dozen.
 constexpr std::size_t kFirstTagPairRoom = 32;
+
+// The two bytes from `bytes` as one number, and those of the whitespace
+// and "[" that mostly stand between two tag pairs.
+inline std::uint16_t TwoBytes(const char* bytes) {
+  std::uint16_t two;
+  std::memcpy(&two, bytes, sizeof two);
+  return two;
+}
+constexpr std::uint16_t OfBytes(char first, char second) {
+  return std::bit_cast<std::uint16_t>(std::array<char, 2>{first, second});
+}
+constexpr std::uint16_t kLineFeedBracket = OfBytes('\n', '[');
+constexpr std::uint16_t kSpaceBracket = OfBytes(' ', '[');
+constexpr std::uint16_t kCarriageReturnLineFeed = OfBytes('\r', '\n');
 
 // The tag pair at `at`, a "[" of `text`, as TagPairAt finds it, in `pair`,
 // its value added to `tagSection` with the fast paths; false when there is
@@ -104,14 +122,15 @@ struct TChainScan {
     }
     // Mostly a line feed, a space or a carriage return and a line feed, and
     // the next pair stand after a pair: the whitespace is those bytes, as
-    // the "[" is none.
+    // the "[" is none. A line feed or a space with the "[" is told by one
+    // compare of the two bytes read together.
     if (kFastPaths && end + 2 < text.size()) {
-      const char first = text[end];
-      if ((first == '\n' || first == ' ') && text[end + 1] == '[') {
+      const std::uint16_t two = TwoBytes(text.data() + end);
+      if (two == kLineFeedBracket || two == kSpaceBracket) {
         at = end + 1;
         continue;
       }
-      if (first == '\r' && text[end + 1] == '\n' && text[end + 2] == '[') {
+      if (two == kCarriageReturnLineFeed && text[end + 2] == '[') {
         at = end + 2;
         continue;
       }
